@@ -5,7 +5,9 @@
 #include "blocks/bloco0/Historico0175.h"
 #include "blocks/bloco0/Itens.h"
 #include "blocks/bloco0/UnidadesComerciais.h"
+#include "blocks/bloco1/Bloco1.h"
 #include "blocks/blocoC/BlocoC.h"
+#include "blocks/blocoD/BlocoD.h"
 #include "blocks/blocoE/BlocoE.h"
 #include "blocks/blocoH/BlocoH.h"
 #include "core/FechamentoBlocos.h"
@@ -29,12 +31,14 @@ std::vector<core::EtapaGeracao> EtapasGeracao() {
              if (g.params.DATA_INI >= DataHora::Data(2019, 1, 1)) GerarBlocoB(g);
          }},
         {"bloco C", GerarBlocoC},
+        {"bloco D", GerarBlocoD},
         {"bloco E", GerarBlocoE},
         {"bloco G",
          [](core::Geracao& g) {
              if (g.params.DATA_INI >= DataHora::Data(2011, 1, 1)) GerarBlocoG(g);
          }},
         {"bloco H", GerarBlocoH},
+        {"bloco 1", GerarBloco1},
         {"família do 0200", GravarCdsReg0200_E_Filhos},
         {"fechamento dos blocos e bloco 9", core::FecharArquivo},
     };

@@ -11,7 +11,9 @@ namespace core {
 void GravarNoErp(db::Banco& banco, std::string_view oQue, const std::function<void(db::Transacao&)>& gravar,
                  int limiteSegundos) {
     try {
-        db::Transacao tr(banco, {.limiteEsperaSegundos = limiteSegundos});
+        db::Transacao::Opcoes opcoes;
+        opcoes.limiteEsperaSegundos = limiteSegundos;
+        db::Transacao tr(banco, opcoes);
         gravar(tr);
         tr.Commit();
     } catch (const db::ErroBanco& e) {

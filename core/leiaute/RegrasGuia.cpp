@@ -885,7 +885,8 @@ void Regras::Fim() {
         k != e_.indMov.end() && k->second.second == "0" && Depois(2023) && !conta("K010"))
         Problema("k010_obrigatorio", k->second.first, "K001", "", "",
                  util::W("bloco K com movimento sem K010"));
-    if (conta("1001") && !conta("1010"))
+    // O 1010 existe a partir de 07/2012; antes dele o bloco 1 só abre e fecha.
+    if (conta("1001") && !conta("1010") && Depois(2012, 7))
         Problema("bloco1_1010", linhaDe("1001"), "1001", "", "",
                  util::W("bloco 1 sem o registro 1010"));
     if (conta("E001"))

@@ -1,4 +1,4 @@
-// Blocos B e G pelas datas de início e C001 pelo movimento do bloco C.
+// Blocos B e G pelas datas de início, C001 e D001 pelo movimento dos seus blocos.
 #include <gtest/gtest.h>
 
 #include "tests/support/GeracaoTeste.h"
@@ -39,6 +39,12 @@ TEST_F(BlocosSemConteudoTest, C001SemDocumentosTemIndMov1EC990Conta2) {
     const auto linhas = Gerar();
     EXPECT_EQ(Registros(linhas, "C001"), std::vector<std::string>{"|C001|1|"});
     EXPECT_EQ(Registros(linhas, "C990"), std::vector<std::string>{"|C990|2|"});
+}
+
+TEST_F(BlocosSemConteudoTest, D001SemDocumentosTemIndMov1ED990Conta2) {
+    const auto linhas = Gerar();
+    EXPECT_EQ(Registros(linhas, "D001"), std::vector<std::string>{"|D001|1|"});
+    EXPECT_EQ(Registros(linhas, "D990"), std::vector<std::string>{"|D990|2|"});
 }
 
 }  // namespace
