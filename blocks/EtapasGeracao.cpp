@@ -39,7 +39,13 @@ std::vector<core::EtapaGeracao> EtapasGeracao() {
          }},
         {"bloco H", GerarBlocoH},
         {"bloco 1", GerarBloco1},
-        {"família do 0200", GravarCdsReg0200_E_Filhos},
+        {"família do 0200",
+         [](core::Geracao& g) {
+             // As unidades comerciais, lidas em paralelo desde o início, ficam prontas aqui; uma
+             // falha da leitura encerra a geração como as outras.
+             UnidadesComerciais(g);
+             GravarCdsReg0200_E_Filhos(g);
+         }},
         {"fechamento dos blocos e bloco 9", core::FecharArquivo},
     };
 }

@@ -115,7 +115,7 @@ private:
     bool renomeado_ = false;
 };
 
-int64_t GravarArquivoTxt(Geracao& g) {
+int64_t GravarArquivoTxt(Geracao& g, const std::function<void(std::string_view)>& aCadaLinha) {
     g.progresso.IniciarEtapa("Gravando registros no arquivo TXT ...", static_cast<int>(g.sped.LinhasGravadas()));
 
     const fs::path arquivo = NomeArquivoSped(g.params);
@@ -141,7 +141,9 @@ int64_t GravarArquivoTxt(Geracao& g) {
     int64_t escritas = 0;
     while (linhas.Proximo()) {
         const db::Campo curta = linhas["LINHA"];
-        saida.EscreverLinha(comLongas && curta.Nulo() ? linhas["LINHA_LONGA"].Texto() : curta.Texto());
+        const std::string linha = comLongas && curta.Nulo() ? linhas["LINHA_LONGA"].Texto() : curta.Texto();
+        saida.EscreverLinha(linha);
+        if (aCadaLinha) aCadaLinha(linha);
         ++escritas;
         g.progresso.Incrementar(1);
     }

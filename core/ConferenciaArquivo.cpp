@@ -3,14 +3,90 @@
 #include <fmt/format.h>
 
 #include <cctype>
+#include <utility>
+#include <vector>
 
 #include "core/leiaute/Verificador.h"
 #include "util/Texto1252.h"
 
 namespace core {
 
-size_t ConferirArquivo(const std::filesystem::path& arquivo, ListaErros& erros) {
-    const std::vector<leiaute::Problema> problemas = leiaute::VerificarArquivo(arquivo);
+namespace {
+
+constexpr size_t kTamanhoLote = 1 << 20;  // bytes de linhas por lote
+constexpr size_t kLotesNaFila = 4;        // a memória não cresce com o arquivo
+
+}  // namespace
+
+ConferenciaArquivo::ConferenciaArquivo(std::filesystem::path arquivo)
+    : arquivo_(std::move(arquivo)), verificador_(std::make_unique<leiaute::Verificador>()) {
+    conferente_ = std::thread([this] { Conferir(); });
+}
+
+ConferenciaArquivo::~ConferenciaArquivo() {
+    if (!conferente_.joinable()) return;
+    {
+        std::lock_guard trava(mutex_);
+        fim_ = true;
+        fila_.clear();
+    }
+    mudou_.notify_all();
+    conferente_.join();
+}
+
+void ConferenciaArquivo::Linha(std::string_view linha) {
+    lote_.append(linha);
+    lote_.push_back('\n');
+    if (lote_.size() >= kTamanhoLote) Enviar();
+}
+
+void ConferenciaArquivo::Enviar() {
+    std::unique_lock trava(mutex_);
+    mudou_.wait(trava, [this] { return fila_.size() < kLotesNaFila; });
+    fila_.push_back(std::move(lote_));
+    lote_ = std::string();
+    lote_.reserve(kTamanhoLote + 4096);
+    mudou_.notify_all();
+}
+
+void ConferenciaArquivo::Conferir() {
+    try {
+        for (;;) {
+            std::string lote;
+            {
+                std::unique_lock trava(mutex_);
+                mudou_.wait(trava, [this] { return fim_ || !fila_.empty(); });
+                if (fila_.empty()) return;
+                lote = std::move(fila_.front());
+                fila_.pop_front();
+            }
+            mudou_.notify_all();
+            // Separadas no LF como na leitura do arquivo: uma linha do banco com LF dentro conta
+            // como duas, igual ao que o validador verá.
+            std::string_view dados(lote);
+            for (size_t inicio = 0, fim; (fim = dados.find('\n', inicio)) != std::string_view::npos; inicio = fim + 1)
+                verificador_->Linha(dados.substr(inicio, fim - inicio));
+        }
+    } catch (...) {
+        std::lock_guard trava(mutex_);
+        falha_ = std::current_exception();
+        fila_.clear();
+        fim_ = true;
+        mudou_.notify_all();
+    }
+}
+
+size_t ConferenciaArquivo::Concluir(ListaErros& erros) {
+    if (!lote_.empty()) Enviar();
+    {
+        std::lock_guard trava(mutex_);
+        fim_ = true;
+    }
+    mudou_.notify_all();
+    conferente_.join();
+    if (falha_) std::rethrow_exception(falha_);
+
+    const std::vector<leiaute::Problema> problemas = verificador_->Concluir();
     for (size_t k = 0; k < problemas.size() && k < kMaxProblemasArquivo; ++k) {
         leiaute::Problema p = problemas[k];
         const std::string registro = p.registro;
@@ -22,7 +98,7 @@ size_t ConferirArquivo(const std::filesystem::path& arquivo, ListaErros& erros) 
     if (problemas.size() > kMaxProblemasArquivo)
         erros.AdicionarProblemaArquivo(
             "", util::W(fmt::format("... e mais {} problemas. Veja todos com: efd validar {}",
-                                    problemas.size() - kMaxProblemasArquivo, arquivo.string())));
+                                    problemas.size() - kMaxProblemasArquivo, arquivo_.string())));
     return problemas.size();
 }
 

@@ -47,9 +47,10 @@ int64_t GerarArquivoSped(Geracao& g, const std::string& arquivoUnificar, const s
     try {
         for (const EtapaGeracao& etapa : etapas) etapa.executar(g);
         g.sped.ConfirmarGravacao();
-        const int64_t linhas = GravarArquivoTxt(g);
+        ConferenciaArquivo conferencia(NomeArquivoSped(g.params));
+        const int64_t linhas = GravarArquivoTxt(g, [&conferencia](std::string_view l) { conferencia.Linha(l); });
         g.sped.EncerrarGeracao();
-        ConferirArquivo(NomeArquivoSped(g.params), g.erros);
+        conferencia.Concluir(g.erros);
         if (!g.erros.Vazia() && g.imprimirErros) g.imprimirErros(g.erros);
         return linhas;
     } catch (...) {

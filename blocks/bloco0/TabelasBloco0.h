@@ -3,6 +3,7 @@
 // pelos documentos. Só o código de blocks/bloco0/ escreve aqui; os outros blocos pedem códigos
 // pelas funções dele (CodigoParticipante, ResolverCodigoItem, CodigoNatureza...).
 #include <functional>
+#include <future>
 #include <map>
 #include <set>
 #include <string>
@@ -72,7 +73,8 @@ struct TabelasBloco0 {
     std::map<std::string, TItem0200, std::less<>> cdsReg0200;            // COD_ITEM
     std::map<std::string, TItemResolvido, std::less<>> itensResolvidos;  // entrada do documento → resposta
     int contadorItens = 0;                                               // ID do próximo 0200
-    TUnidadesComerciais cdsUnComercNF;
+    // Lidas em paralelo desde o início da execução (UnidadesComerciais.h); quem usa espera.
+    std::shared_future<TUnidadesComerciais> cdsUnComercNF;
     TProdutoFat produtoFat;  // último código de faturamento calculado
 };
 

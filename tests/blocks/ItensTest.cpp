@@ -204,14 +204,14 @@ INSERT INTO ENTRADAMP (FILIAL_EMP, FORNEC_EMP, DOCTO_EMP, SERIE_EMP, ITEM_EMP, D
 )");
     using Conjunto = std::set<std::string>;
     Iniciar();
-    const blocks::TUnidadesComerciais& u = g.estado.bloco0.cdsUnComercNF;
+    const blocks::TUnidadesComerciais& u = blocks::UnidadesComerciais(g);
     EXPECT_EQ(u.porProduto.at("1000"), (Conjunto{"CX", "UN"}));
     EXPECT_FALSE(u.porProduto.contains("1001"));
     EXPECT_EQ(u.porMPrima.at(123), Conjunto{"RL"});  // fora do período e nota própria não entram
 
     params.FILIAL_2 = 3;
     Iniciar();
-    EXPECT_EQ(g.estado.bloco0.cdsUnComercNF.porProduto.at("1001"), Conjunto{"PC"});
+    EXPECT_EQ(blocks::UnidadesComerciais(g).porProduto.at("1001"), Conjunto{"PC"});
 }
 
 // Uma geração inteira: o que os documentos pedem ao bloco 0 cai no lugar certo do arquivo.

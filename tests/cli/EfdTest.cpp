@@ -269,7 +269,15 @@ TEST(PiorSaidaTest, FalhaPesaMaisQueRecusaQuePesaMaisQueProblemasQuePesaMaisQueA
 
 TEST_F(EfdTest, ValidarConfereQualquerArquivo) {
     ASSERT_EQ(Efd("gerar " + Pasta() + " --filial 1 --periodo 03/2024 " + Saida()).saida, kGeradoComProblemas);
-    const fs::path arquivo = saida.caminho() / "SPED_EFD_2024_03.TXT";
+    // Uma cópia do arquivo gerado sem as linhas do bloco D.
+    const fs::path gerado = saida.caminho() / "SPED_EFD_2024_03.TXT";
+    const fs::path arquivo = saida.caminho() / "SEM_BLOCO_D.TXT";
+    {
+        std::ifstream entrada(gerado, std::ios::binary);
+        std::ofstream copia(arquivo, std::ios::binary);
+        for (std::string linha; std::getline(entrada, linha);)
+            if (!linha.starts_with("|D")) copia << linha << '\n';
+    }
     Resultado r = Efd("validar " + arquivo.string());
     EXPECT_EQ(r.saida, 1) << r.texto;
     EXPECT_NE(r.texto.find("arquivo: \"D\": o bloco D não está no arquivo\n"), std::string::npos) << r.texto;

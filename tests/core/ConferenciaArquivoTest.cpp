@@ -1,0 +1,54 @@
+// A conferência feita enquanto o arquivo é escrito acha o mesmo que a conferência do arquivo pronto,
+// também quando as linhas passam por vários lotes da fila.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "core/ConferenciaArquivo.h"
+#include "core/leiaute/Verificador.h"
+#include "tests/support/BancoTeste.h"
+
+namespace {
+
+TEST(ConferenciaArquivoTest, LinhasEmLotesAchamOMesmoQueOArquivoEscrito) {
+    std::vector<std::string> linhas = {"|0000|020|0|01112026|30112026|EMPRESA|17432896000180||MG|1862491370083|3118601|||A|0|",
+                                       "|0001|0|"};
+    // Mais de um lote (1 MB) e mais problemas do que a lista de erros guarda.
+    for (int k = 0; k < 40000; ++k)
+        linhas.push_back("|0200|ITEM" + std::to_string(k) + "|DESCRICAO DO ITEM COM TEXTO PARA ENCHER A LINHA|||UN|99|");
+    linhas.push_back("|0990|40003|");
+    linhas.push_back("|9999|40005|");
+
+    teste::PastaTemporaria pasta;
+    const auto arquivo = pasta.caminho() / "SPED.TXT";
+    {
+        std::ofstream f(arquivo, std::ios::binary);
+        for (const std::string& l : linhas) f << l << "\r\n";
+    }
+    const std::vector<leiaute::Problema> doArquivo = leiaute::VerificarArquivo(arquivo);
+    ASSERT_GT(doArquivo.size(), core::kMaxProblemasArquivo);
+
+    core::ConferenciaArquivo conferencia(arquivo);
+    for (const std::string& l : linhas) conferencia.Linha(l);
+    core::ListaErros erros;
+    EXPECT_EQ(conferencia.Concluir(erros), doArquivo.size());
+    const std::vector<core::TErro>& problemas = erros.ProblemasArquivo();
+    ASSERT_EQ(problemas.size(), core::kMaxProblemasArquivo + 1);  // mais a linha "... e mais"
+    for (size_t k = 0; k < core::kMaxProblemasArquivo; ++k) {
+        EXPECT_EQ(problemas[k].REG, doArquivo[k].registro);
+        const int64_t linha = doArquivo[k].linha;
+        const std::string inicio = linha ? "Linha " + std::to_string(linha) + ":" : "Arquivo:";
+        EXPECT_TRUE(problemas[k].MENS.starts_with(inicio)) << inicio;
+    }
+    EXPECT_NE(problemas.back().MENS.find("efd validar"), std::string::npos);
+}
+
+TEST(ConferenciaArquivoTest, AbandonadaSemConcluirNaoPrendeAGeracao) {
+    teste::PastaTemporaria pasta;
+    core::ConferenciaArquivo conferencia(pasta.caminho() / "SPED.TXT");
+    for (int k = 0; k < 100000; ++k) conferencia.Linha("|0200|ITEM|DESCRICAO|||UN|00|");
+}
+
+}  // namespace
