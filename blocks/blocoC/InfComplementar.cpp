@@ -13,6 +13,7 @@
 #include "blocks/bloco0/NaturezasObservacoes.h"
 #include "blocks/bloco0/Participantes.h"
 #include "blocks/blocoC/Ajustes.h"
+#include "blocks/blocoC/NotasSaida.h"
 #include "blocks/blocoE/ApuracaoIcms.h"
 #include "blocks/blocoE/ApuracaoST.h"
 #include "core/Empresa.h"
@@ -320,16 +321,19 @@ std::string TextoDasReferencias(const std::vector<TDocumentoReferenciado>& refs)
 }  // namespace
 
 std::set<ChaveDocumentoInformacao> DocumentosComInformacao(core::Geracao& g, char direcao, const std::string& filtro) {
+    // As notas do período, cada uma procurada pela chave de INFCOMPL_NF: o custo segue o mês, não a
+    // tabela de informações, que guarda todos os anos.
     const std::string sql =
         direcao == 'S'
-            ? "select distinct I.FILIAL_IC, I.FORNEC_IC, I.DOCTO_IC, I.SERIE_IC from INFCOMPL_NF I join NOTASAI NS on "
-              "NS.FILIAL_NS = I.FILIAL_IC and NS.DOCTO_NS = I.DOCTO_IC and NS.SERIE_NS = I.SERIE_IC and I.FORNEC_IC = 0 " +
-                  filtro
+            ? "select NS.FILIAL_NS, 0, NS.DOCTO_NS, NS.SERIE_NS from NOTASAI NS " + filtro +
+                  " and exists (select 1 from INFCOMPL_NF I where I.FILIAL_IC = NS.FILIAL_NS and I.FORNEC_IC = 0 and "
+                  "I.DOCTO_IC = NS.DOCTO_NS and I.SERIE_IC = NS.SERIE_NS)"
             // As notas emitidas pela empresa podem ter as informações com participante 0.
-            : "select distinct NE.FILIAL_NE, NE.FORNEC_NE, NE.DOCTO_NE, NE.SERIE_NE from INFCOMPL_NF I join NOTAENT NE "
-              "on NE.FILIAL_NE = I.FILIAL_IC and NE.DOCTO_NE = I.DOCTO_IC and NE.SERIE_NE = I.SERIE_IC and "
-              "(NE.FORNEC_NE = I.FORNEC_IC or I.FORNEC_IC = 0) " +
-                  filtro;
+            : "select NE.FILIAL_NE, NE.FORNEC_NE, NE.DOCTO_NE, NE.SERIE_NE from NOTAENT NE " + filtro +
+                  " and (exists (select 1 from INFCOMPL_NF I where I.FILIAL_IC = NE.FILIAL_NE and I.FORNEC_IC = "
+                  "NE.FORNEC_NE and I.DOCTO_IC = NE.DOCTO_NE and I.SERIE_IC = NE.SERIE_NE) or exists (select 1 from "
+                  "INFCOMPL_NF I where I.FILIAL_IC = NE.FILIAL_NE and I.FORNEC_IC = 0 and I.DOCTO_IC = NE.DOCTO_NE and "
+                  "I.SERIE_IC = NE.SERIE_NE))";
     db::Consulta q(g.Leitura(), sql);
     ParametrosPeriodo(q, g.params);
     std::set<ChaveDocumentoInformacao> documentos;
@@ -378,9 +382,11 @@ void GerarC110Documento(core::Geracao& g, std::string_view texto, TAjustesDocume
     if (GerarC110(g, texto)) ajustes.c110Gravado = true;
 }
 
-void GravarReferencias(core::Geracao& g, TAjustesDocumento& ajustes, const std::vector<TDocumentoReferenciado>& refs,
+void GravarReferencias(core::Geracao& g, TAjustesDocumento& ajustes, std::vector<TDocumentoReferenciado> refs,
                        std::string_view textoC110) {
     if (refs.empty()) return;
+    // A série como a do C100 do documento citado (três dígitos quando a regra vale para o modelo).
+    for (TDocumentoReferenciado& d : refs) d.SER = SerieDocumento(g, d.COD_MOD, d.SER);
     // O C113 é filho do C110: sem um C110 do documento, o texto que diz quais documentos são citados.
     GerarC110Documento(g, textoC110, ajustes);
     if (!ajustes.c110Gravado) GerarC110Documento(g, TextoDasReferencias(refs), ajustes);

@@ -51,7 +51,7 @@ struct TDocumentoReferenciado {
 };
 // Os C113 dos documentos, sempre debaixo de um C110 do documento: sem C110 gravado, 'textoC110'
 // vira um (e, se não gravar nada, um C110 que lista os documentos).
-void GravarReferencias(core::Geracao& g, TAjustesDocumento& ajustes, const std::vector<TDocumentoReferenciado>& refs,
+void GravarReferencias(core::Geracao& g, TAjustesDocumento& ajustes, std::vector<TDocumentoReferenciado> refs,
                        std::string_view textoC110 = {});
 
 // C113 das notas de saída devolvidas pela nota de entrada e os ajustes do RET das devoluções;

@@ -261,7 +261,7 @@ bool GerarRefDevolucoes(core::Geracao& g, const TDocumentoEntrada& doc, TAjustes
                                           "NS=" + std::to_string(l.FILIAL_NS) + "-" + std::to_string(l.DOCTO_NS) +
                                               "-" + l.SERIE_NS);
         ref.COD_MOD = l.MODELO_DOC_NS;
-        ref.SER = SerieDocumento(g, l.MODELO_DOC_NS, l.SERFISC_NS);
+        ref.SER = l.SERFISC_NS;
         // O número como no C100 da nota devolvida.
         ref.NUM_DOC = core::AparadoEFD(l.DOCTO_FISCAL_NS).empty() ? std::to_string(l.DOCTO_NS) : l.DOCTO_FISCAL_NS;
         ref.DT_DOC = l.EMISSAO_NS;
@@ -269,7 +269,7 @@ bool GerarRefDevolucoes(core::Geracao& g, const TDocumentoEntrada& doc, TAjustes
         refs.push_back(std::move(ref));
     }
     if (!refs.empty()) {
-        GravarReferencias(g, ajustes, refs);
+        GravarReferencias(g, ajustes, std::move(refs));
         ajustes.c113Gravado = true;
     }
     return produziu;
