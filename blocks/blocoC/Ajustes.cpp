@@ -82,8 +82,8 @@ void GravarD197(core::Geracao& g, const TLinhaAjuste& l) { GravarLinhaAjuste(g, 
 double PercentualRetEcommerce(std::string_view cfop, std::string_view cst, double aliquota) {
     if (cfop.empty() || cst.empty()) return 0;
     if (cfop[0] == '6') return 1.3;
-    const bool importada = std::string_view("-1-2-3-6-7-8-").find(std::string{'-', cst[0], '-'}) !=
-                           std::string_view::npos;
+    const bool importada =
+        std::string_view("-1-2-3-6-7-8-").find(std::string{'-', cst[0], '-'}) != std::string_view::npos;
     const int64_t a = R(aliquota * 100);  // em centésimos, para comparar sem o erro do double
     if (a <= 1200) return importada ? 8 : 2;
     if (a == 1800) return importada ? 14 : 6;
@@ -120,11 +120,12 @@ void AcumularAjusteItem(core::Geracao& g, TDocumentoSaida& doc, const TItemSaida
         return a.COD_OBS == codObs && a.COD_AJ == codAj && a.COD_ITEM == resolvido.codigo && a.ALIQ_ICMS == aliq;
     });
     if (it == c197.end()) {
-        it = c197.insert(c197.end(), {.COD_OBS = std::string(codObs),
-                                       .COD_AJ = util::Truncar(codAj, 10),
-                                       .DESCR_COMPL_AJ = util::Truncar(std::string(descricao) + " " + resolvido.codigo, 250),
-                                       .COD_ITEM = resolvido.codigo,
-                                       .ALIQ_ICMS = aliq});
+        it = c197.insert(c197.end(),
+                         {.COD_OBS = std::string(codObs),
+                          .COD_AJ = util::Truncar(codAj, 10),
+                          .DESCR_COMPL_AJ = util::Truncar(std::string(descricao) + " " + resolvido.codigo, 250),
+                          .COD_ITEM = resolvido.codigo,
+                          .ALIQ_ICMS = aliq});
     }
     it->VL_BC_ICMS += core::EmDecimilesimos(base);
     it->VL_ICMS += core::EmDecimilesimos(valor);
@@ -182,7 +183,8 @@ std::string SubstituirMarcadores(std::string texto, std::string_view lista) {
         if (nome.empty()) continue;
         const std::string valor = igual == std::string::npos ? std::string() : par.substr(igual + 1);
         const std::string marcador = "<" + nome + ">";
-        for (size_t pos = texto.find(marcador); pos != std::string::npos; pos = texto.find(marcador, pos + valor.size()))
+        for (size_t pos = texto.find(marcador); pos != std::string::npos;
+             pos = texto.find(marcador, pos + valor.size()))
             texto.replace(pos, marcador.size(), valor);
     }
     return texto;

@@ -55,8 +55,7 @@ bool CodigoAjusteConfigurado(core::Geracao& g, const std::string& codigo, std::s
 void AjustesItemSaida(core::Geracao& g, TDocumentoSaida& doc, const TItemSaida& item);
 // O item corrente num ajuste do grupo; itens com o mesmo grupo, código, item e alíquota somam numa linha.
 void AcumularAjusteItem(core::Geracao& g, TDocumentoSaida& doc, const TItemSaida& item, std::string_view codObs,
-                        std::string_view codAj, std::string_view descricao, double valor, double aliquota,
-                        double base);
+                        std::string_view codAj, std::string_view descricao, double valor, double aliquota, double base);
 // Percentual do RET do comércio eletrônico pela origem (CST) e alíquota; 0 sem CFOP ou CST.
 double PercentualRetEcommerce(std::string_view cfop, std::string_view cst, double aliquota);
 // A regra do CFOP da filial, ou a de todas as filiais, passa o ICMS adiante (Suframa).

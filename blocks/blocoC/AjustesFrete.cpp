@@ -66,7 +66,8 @@ void LancamentosAutonomo(core::Geracao& g, const TNotaSaida& ns) {
         return;
     }
     if (!FreteConfigurado(g, p.AJ_FRETE_AUTONOMO_COD, "AJ_FRETE_AUTONOMO_COD")) return;
-    if (ns.VRICMFRETE_NS > 0) AcumularST(g, core::kUFEmpresa, p.AJ_FRETE_AUTONOMO_COD, Dinheiro::DeReal(ns.VRICMFRETE_NS));
+    if (ns.VRICMFRETE_NS > 0)
+        AcumularST(g, core::kUFEmpresa, p.AJ_FRETE_AUTONOMO_COD, Dinheiro::DeReal(ns.VRICMFRETE_NS));
     GravarC197(g, {.COD_AJ = p.AJ_FRETE_AUTONOMO_COD,
                    .DESCR_COMPL_AJ = p.AJ_FRETE_AUTONOMO_DESC,
                    .base = R(ns.FRETEICMS_NS * 10000),
@@ -136,9 +137,9 @@ void AjusteConhecimentosFrete(core::Geracao& g, const TNotaSaida& ns) {
         const int64_t n = c["QTDE_FRETES"].Inteiro();
         const double icms = c["VRICM_NE"].Real() > 0 ? c["VRICM_NE"].Real() : c["VRICMSSUBST_NE"].Real();
         const double valor = c["VALOR_NE"].Real();
-        ConhecimentoFrete k{.uf = c["UF"].Texto(),
-                            .aliquota = c["ALIQ_ICMS_ST_NE"].Real() > 0 ? c["ALIQ_ICMS_ST_NE"].Real()
-                                                                        : c["ALIQICMS_NE"].Real()};
+        ConhecimentoFrete k{
+            .uf = c["UF"].Texto(),
+            .aliquota = c["ALIQ_ICMS_ST_NE"].Real() > 0 ? c["ALIQ_ICMS_ST_NE"].Real() : c["ALIQICMS_NE"].Real()};
         if (n < 2) {
             k.base = R(valor * 10000), k.icms = R(icms * 10000);
         } else {

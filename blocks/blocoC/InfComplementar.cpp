@@ -133,13 +133,15 @@ TDocumentoReferenciado DeNotaReferenciada(core::Geracao& g, const db::Consulta& 
                 serfisc = n["SERIE_FISCAL_NR"].Texto(), modelo = n["MODELO_FISCAL_NR"].Texto(), emitente;
     DataHora emissao = n["EMISSAO_FISCAL_NR"].Data();
     if (!core::AparadoEFD(chave).empty()) {
-        auto q = entrada ? g.Preparar("select N.FILIAL_NE FILIAL, iif(N.DOCTO_FISCAL_NE <> '', N.DOCTO_FISCAL_NE, "
-                                      "N.DOCTO_NE) DOCTO, N.SERIE_NE SERIE, N.SERFISC_NE SERFISC, TD.MODELO_DOC_TD "
-                                      "MODELO, N.EMISSAO_NE EMISSAO, N.EMITENTE_NE from NOTAENT N left join "
-                                      "TIPO_DOCTO_FISCAL TD on TD.COD_TD = N.TPDOC_NE where N.CHAVE_NFE_NE = :CHAVE")
-                         : g.Preparar("select N.FILIAL_NS FILIAL, iif(N.DOCTO_FISCAL_NS <> '', N.DOCTO_FISCAL_NS, "
-                                      "N.DOCTO_NS) DOCTO, N.SERIE_NS SERIE, N.SERFISC_NS SERFISC, N.MODELO_DOC_NS "
-                                      "MODELO, N.EMISSAO_NS EMISSAO from NOTASAI N where N.CHAVE_NFE_NS = :CHAVE");
+        auto q = entrada ? g.Preparar(
+                               "select N.FILIAL_NE FILIAL, iif(N.DOCTO_FISCAL_NE <> '', N.DOCTO_FISCAL_NE, "
+                               "N.DOCTO_NE) DOCTO, N.SERIE_NE SERIE, N.SERFISC_NE SERFISC, TD.MODELO_DOC_TD "
+                               "MODELO, N.EMISSAO_NE EMISSAO, N.EMITENTE_NE from NOTAENT N left join "
+                               "TIPO_DOCTO_FISCAL TD on TD.COD_TD = N.TPDOC_NE where N.CHAVE_NFE_NE = :CHAVE")
+                         : g.Preparar(
+                               "select N.FILIAL_NS FILIAL, iif(N.DOCTO_FISCAL_NS <> '', N.DOCTO_FISCAL_NS, "
+                               "N.DOCTO_NS) DOCTO, N.SERIE_NS SERIE, N.SERFISC_NS SERFISC, N.MODELO_DOC_NS "
+                               "MODELO, N.EMISSAO_NS EMISSAO from NOTASAI N where N.CHAVE_NFE_NS = :CHAVE");
         q->Param("CHAVE", chave);
         if (q->Abrir()) {
             const db::Consulta& c = *q;
@@ -155,8 +157,9 @@ TDocumentoReferenciado DeNotaReferenciada(core::Geracao& g, const db::Consulta& 
     TDocumentoReferenciado d;
     d.IND_OPER = entrada ? "0" : "1";
     d.IND_EMIT = entrada && emitente != "S" ? "1" : "0";
-    d.COD_PART = CodigoParticipante(g, Letra(n["CLIFORREP_NR"].Texto()), static_cast<int>(n["COD_EMITENTE_NR"].Inteiro()),
-                                    Origem("NFREF= ", filial, numero, serie));
+    d.COD_PART =
+        CodigoParticipante(g, Letra(n["CLIFORREP_NR"].Texto()), static_cast<int>(n["COD_EMITENTE_NR"].Inteiro()),
+                           Origem("NFREF= ", filial, numero, serie));
     d.COD_MOD = modelo;
     d.SER = serfisc;
     d.NUM_DOC = numero;
@@ -166,8 +169,9 @@ TDocumentoReferenciado DeNotaReferenciada(core::Geracao& g, const db::Consulta& 
 }
 
 std::vector<TDocumentoReferenciado> NotasReferenciadas(core::Geracao& g, const TChaveInformacao& c) {
-    auto q = g.Preparar("select * from NOTASAI_NFREF N where N.FILIAL_NR = :FILIAL and N.DOCTO_NR = :DOCTO and "
-                        "N.SERIE_NR = :SERIE order by N.SEQ_NR");
+    auto q = g.Preparar(
+        "select * from NOTASAI_NFREF N where N.FILIAL_NR = :FILIAL and N.DOCTO_NR = :DOCTO and "
+        "N.SERIE_NR = :SERIE order by N.SEQ_NR");
     q->Param("FILIAL", c.filial).Param("DOCTO", c.numero).Param("SERIE", c.serie);
     std::vector<TDocumentoReferenciado> refs;
     while (q->Proximo()) refs.push_back(DeNotaReferenciada(g, *q));
@@ -245,8 +249,8 @@ std::vector<TInformacao> Informacoes(core::Geracao& g, int participante, const T
     std::vector<TInformacao> linhas;
     while (q->Proximo()) {
         const db::Consulta& l = *q;
-        linhas.push_back({l["COD_INF_IC"].Texto(), l["TIPO_REG_IC"].Texto(), l["TXT_COMPL_IC"].Texto(),
-                          l["OBS_OBS"].Texto()});
+        linhas.push_back(
+            {l["COD_INF_IC"].Texto(), l["TIPO_REG_IC"].Texto(), l["TXT_COMPL_IC"].Texto(), l["OBS_OBS"].Texto()});
     }
     return linhas;
 }
@@ -300,8 +304,8 @@ void GravarC113(core::Geracao& g, const TDocumentoReferenciado& d) {
     r.SetCampo("NUM_DOC", d.NUM_DOC);
     r.SetCampo("DT_DOC", core::FormatarDataEFD(d.DT_DOC));
     if (g.params.DATA_INI >= DataHora::Data(2017, 1, 1)) {
-        const bool eletronico = !d.COD_MOD.empty() && std::string_view("-55-57-").find("-" + d.COD_MOD + "-") !=
-                                                          std::string_view::npos;
+        const bool eletronico =
+            !d.COD_MOD.empty() && std::string_view("-55-57-").find("-" + d.COD_MOD + "-") != std::string_view::npos;
         r.SetCampo("CHV_DOCe", eletronico ? d.chave : std::string());
     }
     g.GravarRegistro(r);
@@ -444,8 +448,8 @@ void GravarC195C197(core::Geracao& g, TAjustesDocumento& ajustes) {
                            .aliquota = a.ALIQ_ICMS,
                            .valor = a.VL_ICMS,
                            .outros = a.VL_OUTROS});
-            AcumularApuracaoICMS(g, {.origem = "C197", .codAj = a.COD_AJ,
-                                     .valorAjuste = Dinheiro::DeDecimilesimos(a.VL_ICMS)});
+            AcumularApuracaoICMS(
+                g, {.origem = "C197", .codAj = a.COD_AJ, .valorAjuste = Dinheiro::DeDecimilesimos(a.VL_ICMS)});
         }
     }
 }

@@ -99,7 +99,8 @@ void GravarObservacoesST(core::Geracao& g, const TNotaEntrada& ne) {
 
 // Informações complementares, observações e notas devolvidas (C110/C113); true quando as
 // devoluções produziram ajustes do RET. A nota emitida pela empresa só quando o CFOP exige C113.
-bool InformacoesNota(core::Geracao& g, TDocumentoEntrada& doc, const std::set<ChaveDocumentoInformacao>& comInformacao) {
+bool InformacoesNota(core::Geracao& g, TDocumentoEntrada& doc,
+                     const std::set<ChaveDocumentoInformacao>& comInformacao) {
     const TNotaEntrada& ne = doc.nota;
     const bool emitida = ne.EMITENTE_NE == "S";
     if (emitida && !ExigeC113(g, ne.FILIAL_NE, ne.NATOPER_NE)) return false;

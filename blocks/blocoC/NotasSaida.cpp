@@ -204,8 +204,8 @@ void ProcessarNota(core::Geracao& g, TDocumentoSaida& doc, db::Consulta& itens, 
     if (EmLista("02-03-04-05", doc.codSit)) return;
     // A NFC-e leva só C100 e C190 (e C195/C197 dos ajustes).
     const bool consumidor = NotaConsumidor(ns);
-    if (g.configuracoes.GERAR_REG_C101 && !consumidor && consultas.difal.count({ns.FILIAL_NS, ns.DOCTO_NS, ns.SERIE_NS}))
-        GerarC101Difal(g, doc);
+    const ChaveNota chave{ns.FILIAL_NS, ns.DOCTO_NS, ns.SERIE_NS};
+    if (g.configuracoes.GERAR_REG_C101 && !consumidor && consultas.difal.count(chave)) GerarC101Difal(g, doc);
     // O 1400 (bloco 1) entra aqui quando existir. O leiaute não tem C110 na NFC-e.
     if (!consumidor) InformacoesNota(g, doc, consultas);
     if ((ns.MODELO_DOC_NS == "01" || ns.MODELO_DOC_NS == "04") && ns.TRANSP_NS > 0) GravarC160Saida(g, doc);

@@ -14,8 +14,8 @@
 #include "blocks/blocoC/Ret.h"
 #include "core/Formatacao.h"
 #include "core/Geracao.h"
-#include "util/TextoData.h"
 #include "util/Texto.h"
+#include "util/TextoData.h"
 
 namespace blocks {
 
@@ -31,11 +31,11 @@ struct TItemDevolvido {
 };
 
 TItemDevolvido LerItemDevolvido(const db::Consulta& q) {
-    return {q["PROD_SA"].Texto(),     q["DESC_SA"].Texto(),         q["TAMANHO_SA"].Texto(),
-            q["PROD_EMP"].Texto(),    q["PADRON_EMP"].Texto(),      q["TAMANHO_EMP"].Texto(),
-            q["COD_EAN_EMP"].Texto(), q["CFOP_EMP"].Texto(),        q["BASEICM_EMP"].Real(),
-            q["ICMS_EMP"].Real(),     q["VRICM_EMP"].Real(),
-            static_cast<int>(q["ID_PROD_ITEM_ESTOQUE_EMP"].Inteiro())};
+    return {
+        q["PROD_SA"].Texto(),     q["DESC_SA"].Texto(),    q["TAMANHO_SA"].Texto(),
+        q["PROD_EMP"].Texto(),    q["PADRON_EMP"].Texto(), q["TAMANHO_EMP"].Texto(),
+        q["COD_EAN_EMP"].Texto(), q["CFOP_EMP"].Texto(),   q["BASEICM_EMP"].Real(),
+        q["ICMS_EMP"].Real(),     q["VRICM_EMP"].Real(),   static_cast<int>(q["ID_PROD_ITEM_ESTOQUE_EMP"].Inteiro())};
 }
 
 // Os itens da devolução: o item de saída devolvido por esta linha (ou, sem ele, a linha sozinha);
@@ -108,14 +108,15 @@ void SomarAjusteRet(TAjustesDocumento& ajustes, const char* codObs, const std::s
     });
     if (it == c197.end())
         it = c197.insert(c197.end(), {.COD_OBS = codObs,
-                                       .COD_AJ = util::Truncar(codAj, 10),
-                                       .DESCR_COMPL_AJ = util::Truncar(descricao + " " + item, 250),
-                                       .COD_ITEM = item,
-                                       .ALIQ_ICMS = aliq});
+                                      .COD_AJ = util::Truncar(codAj, 10),
+                                      .DESCR_COMPL_AJ = util::Truncar(descricao + " " + item, 250),
+                                      .COD_ITEM = item,
+                                      .ALIQ_ICMS = aliq});
     it->VL_BC_ICMS += core::EmDecimilesimos(base);
-    it->VL_ICMS = aliquota > 0
-                      ? core::R(core::Arredondar(static_cast<double>(it->VL_BC_ICMS) / 10000 * aliquota / 100, 2) * 10000)
-                      : 0;
+    it->VL_ICMS =
+        aliquota > 0
+            ? core::R(core::Arredondar(static_cast<double>(it->VL_BC_ICMS) / 10000 * aliquota / 100, 2) * 10000)
+            : 0;
 }
 
 // Os dois ajustes de um item devolvido; false quando o item não entra (código com erro).
@@ -124,13 +125,14 @@ bool AjustarItem(core::Geracao& g, const TDevolucao& d, const TItemDevolvido& i,
     std::string codigo = core::AparadoEFD(i.PROD_SA).empty()
                              ? CodigoFaturamento(g, i.PROD_EMP, i.PADRON_EMP, i.COD_EAN_EMP, i.TAMANHO_EMP)
                              : i.PROD_SA;
-    const TItemResolvido item = ResolverCodigoItem(g, {.codigo = codigo,
-                                                       .produto = i.PROD_EMP,
-                                                       .idItemEstoque = i.ID_PROD_ITEM_ESTOQUE_EMP,
-                                                       .descricao = core::AparadoEFD(i.DESC_SA).empty() ? "" : i.DESC_SA,
-                                                       .tamanho = i.TAMANHO_EMP,
-                                                       .padronizacao = i.PADRON_EMP,
-                                                       .filial = d.filial});
+    const TItemResolvido item =
+        ResolverCodigoItem(g, {.codigo = codigo,
+                               .produto = i.PROD_EMP,
+                               .idItemEstoque = i.ID_PROD_ITEM_ESTOQUE_EMP,
+                               .descricao = core::AparadoEFD(i.DESC_SA).empty() ? "" : i.DESC_SA,
+                               .tamanho = i.TAMANHO_EMP,
+                               .padronizacao = i.PADRON_EMP,
+                               .filial = d.filial});
     if (item.codigo.starts_with("ERRO")) return false;
     const core::TFilial* filial = g.filiais.Localizar(d.filial);
     const double aliquota = AliquotaRet(g, i, filial);
@@ -199,8 +201,8 @@ bool GerarRefDevolucoes(core::Geracao& g, const TDocumentoEntrada& doc, TAjustes
     const TNotaEntrada& ne = doc.nota;
     // Sem C113 das informações, só as linhas que apontam uma nota de saída que existe: sem item que
     // aponte alguma, nem é preciso consultar.
-    const bool apontaSaida = std::any_of(doc.itens.begin(), doc.itens.end(),
-                                         [](const TItemEntrada& i) { return i.NF_DEVOL > 0; });
+    const bool apontaSaida =
+        std::any_of(doc.itens.begin(), doc.itens.end(), [](const TItemEntrada& i) { return i.NF_DEVOL > 0; });
     if (!apontaSaida && !ajustes.c113Gravado) return false;
     auto q = ajustes.c113Gravado
                  ? g.Preparar(
@@ -257,9 +259,8 @@ bool GerarRefDevolucoes(core::Geracao& g, const TDocumentoEntrada& doc, TAjustes
         TDocumentoReferenciado ref;
         ref.IND_OPER = "1";
         ref.IND_EMIT = "0";
-        ref.COD_PART = CodigoParticipante(g, 'P', 0,
-                                          "NS=" + std::to_string(l.FILIAL_NS) + "-" + std::to_string(l.DOCTO_NS) +
-                                              "-" + l.SERIE_NS);
+        ref.COD_PART = CodigoParticipante(
+            g, 'P', 0, "NS=" + std::to_string(l.FILIAL_NS) + "-" + std::to_string(l.DOCTO_NS) + "-" + l.SERIE_NS);
         ref.COD_MOD = l.MODELO_DOC_NS;
         ref.SER = l.SERFISC_NS;
         // O número como no C100 da nota devolvida.

@@ -19,9 +19,9 @@ TEST(PercentualRetEcommerce, OrigemDoCstEAliquotaDecidem) {
     };
     const Caso kCasos[] = {
         {"6101", "000", 18, 1.3}, {"6101", "100", 4, 1.3},  // interestadual, qualquer origem
-        {"5101", "100", 18, 14},  {"5101", "000", 18, 6},   {"5101", "000", 17, 0},
-        {"5101", "200", 12, 8},   {"5101", "000", 7, 2},    {"5101", "800", 23, 19},
-        {"5101", "000", 23, 11},  {"5101", "300", 25, 21},  {"5101", "400", 25, 13},  // 4: nacional
+        {"5101", "100", 18, 14},  {"5101", "000", 18, 6},  {"5101", "000", 17, 0},
+        {"5101", "200", 12, 8},   {"5101", "000", 7, 2},   {"5101", "800", 23, 19},
+        {"5101", "000", 23, 11},  {"5101", "300", 25, 21}, {"5101", "400", 25, 13},  // 4: nacional
         {"", "000", 18, 0},       {"5101", "", 18, 0},
     };
     for (const Caso& c : kCasos)
@@ -36,7 +36,7 @@ TEST(SubstituirMarcadores, TrocaOsNomesDaListaEDeixaOsOutros) {
     const Caso kCasos[] = {
         {"Total <TOTQTDE> pc, <TOTQTDE> ao todo", "TOTQTDE=1.250;", "Total 1.250 pc, 1.250 ao todo"},
         {"Sem <OUTRO> nome", "TOTQTDE=3;", "Sem <OUTRO> nome"},
-        {"<A>-<B>", " A=1 ; ; B=2;A=9", "1-2"},  // aparados, vazios fora, vale o primeiro de cada nome
+        {"<A>-<B>", " A=1 ; ; B=2;A=9", "1-2"},    // aparados, vazios fora, vale o primeiro de cada nome
         {"<totqtde>", "TOTQTDE=1;", "<totqtde>"},  // maiúsculas contam
         {"<A>", "", "<A>"},
         {"<A>", "A=<A>x;", "<A>x"},  // o valor não é trocado de novo
@@ -47,7 +47,12 @@ TEST(SubstituirMarcadores, TrocaOsNomesDaListaEDeixaOsOutros) {
 class AjustesTest : public ::testing::Test, public teste::AjustesTeste {
 protected:
     void Item(int docto, int item, double aliq, double base, std::string cst = "000", std::string cfop = "5101") {
-        CriarItem({.docto = docto, .item = item, .cst = cst, .cfop = cfop, .bicm = base, .aliq = aliq,
+        CriarItem({.docto = docto,
+                   .item = item,
+                   .cst = cst,
+                   .cfop = cfop,
+                   .bicm = base,
+                   .aliq = aliq,
                    .vricm = base * aliq / 100});
     }
     std::string E110(const V& linhas, int campo) { return Campo(Registros(linhas, "E110").at(0), campo); }
@@ -178,18 +183,19 @@ VALUES (10, 'TRANSP SP', '11.444.777/0001-61', '110042490114', '030', '3550308',
         const char *tpfrete, *observacao;
     };
     const Caso kCasos[] = {
-        {1001, "MG", 9, "1", "STTRIS"},  // destino em MG, qualquer transportador
-        {1002, "SP", 9, "1", "STTRAU"},  // autônomo
-        {1003, "SP", 7, "2", "STTRFO"},  // FOB com transportadora inscrita em MG
-        {1004, "SP", 0, "1", "STTRSI"},  // sem transportadora: não inscrita em MG
-        {1005, "SP", 10, "2", "STTRFO"},
-        {1006, "SP", 10, "1", "STTRSI"},  // de outra UF
+        {1001, "MG", 9, "1", "STTRIS"},   // destino em MG, qualquer transportador
+        {1002, "SP", 9, "1", "STTRAU"},   // autônomo
+        {1003, "SP", 7, "2", "STTRFO"},   // FOB com transportadora inscrita em MG
+        {1004, "SP", 0, "1", "STTRSI"},   // sem transportadora: não inscrita em MG
+        {1005, "SP", 10, "2", "STTRFO"},  // FOB com transportadora de outra UF
+        {1006, "SP", 10, "1", "STTRSI"},  // transportadora de outra UF
     };
     for (const Caso& c : kCasos) {
         CriarNotaSaida({.docto = c.docto, .uf = c.uf, .tpfrete = c.tpfrete, .transp = c.transp});
         CriarItem({.docto = c.docto});
     }
-    erp.Executar("UPDATE NOTASAI SET FRETEICMS_NS = 500, ALIQICMFRETE_NS = 12, VRICMFRETE_NS = 60 WHERE DOCTO_NS = 1002;");
+    erp.Executar(
+        "UPDATE NOTASAI SET FRETEICMS_NS = 500, ALIQICMFRETE_NS = 12, VRICMFRETE_NS = 60 WHERE DOCTO_NS = 1002;");
     const V linhas = Gerar();
     const auto filhos = FilhosPorNota(linhas);
     for (const Caso& c : kCasos) {
@@ -215,8 +221,14 @@ protected:
     }
     // Conhecimento da transportadora 7 (MG) ligado às notas de saída.
     void Conhecimento(int docto, const std::string& entrada, std::initializer_list<int> notas) {
-        CriarNotaEntrada({.docto = docto, .fornec = 7, .entrada = entrada, .tpdoc = "CTE", .natoper = "1352",
-                          .valor = 100, .bicm = 100, .vricm = 12});
+        CriarNotaEntrada({.docto = docto,
+                          .fornec = 7,
+                          .entrada = entrada,
+                          .tpdoc = "CTE",
+                          .natoper = "1352",
+                          .valor = 100,
+                          .bicm = 100,
+                          .vricm = 12});
         erp.Executar(fmt::format("UPDATE NOTAENT SET ALIQICMS_NE = 12 WHERE DOCTO_NE = {};", docto));
         for (int nota : notas) {
             erp.Executar(fmt::format(

@@ -27,7 +27,8 @@ INSERT INTO TABELA (NUM_TA, COD_TA, DESC_TA) VALUES ('17', '1410', 'DEVOLUCAO DE
     void RegraCfop(int filial, const std::string& cfop, const std::string& exigeC113, const std::string& repassado,
                    const std::string& obs, const std::string& ret) {
         erp.Executar(fmt::format(
-            "INSERT INTO CFOP (FILIAL_CF, CFOP_CF, EXIGIR_GERACAO_REG_C113_CF, AJ_ICMS_REPASSADO_CF, COD_OBS_FISCAL_CF, "
+            "INSERT INTO CFOP (FILIAL_CF, CFOP_CF, EXIGIR_GERACAO_REG_C113_CF, AJ_ICMS_REPASSADO_CF, "
+            "COD_OBS_FISCAL_CF, "
             "CODCONTAB_SPED_CF, DESC_NATOPER_NFENT_SPED_CF, AJ_RECOLHIMENTO_RET_CF) VALUES ({}, '{}', '{}', '{}', "
             "'{}', '', 'N', '{}');",
             filial, cfop, exigeC113, repassado, obs, ret));
@@ -46,9 +47,12 @@ INSERT INTO TABELA (NUM_TA, COD_TA, DESC_TA) VALUES ('17', '1410', 'DEVOLUCAO DE
         std::vector<std::string>* atual = nullptr;
         for (const std::string& l : linhas) {
             const std::string reg = Campo(l, 1);
-            if (reg == "C100") atual = &filhos[Campo(l, 8)];
-            else if (reg.starts_with("C1") && atual) atual->push_back(l);
-            else if (!reg.starts_with("C1")) atual = nullptr;
+            if (reg == "C100")
+                atual = &filhos[Campo(l, 8)];
+            else if (reg.starts_with("C1") && atual)
+                atual->push_back(l);
+            else if (!reg.starts_with("C1"))
+                atual = nullptr;
         }
         return filhos;
     }

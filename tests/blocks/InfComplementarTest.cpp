@@ -40,9 +40,10 @@ protected:
     }
     void Informacao(int docto, int fornec, const std::string& codigo, const std::string& tipo,
                     const std::string& texto) {
-        erp.Executar(fmt::format("INSERT INTO INFCOMPL_NF (FILIAL_IC, FORNEC_IC, DOCTO_IC, SERIE_IC, COD_INF_IC, "
-                                 "TIPO_REG_IC, TXT_COMPL_IC) VALUES (1, {}, {}, '1', '{}', '{}', '{}');",
-                                 fornec, docto, codigo, tipo, texto));
+        erp.Executar(
+            fmt::format("INSERT INTO INFCOMPL_NF (FILIAL_IC, FORNEC_IC, DOCTO_IC, SERIE_IC, COD_INF_IC, "
+                        "TIPO_REG_IC, TXT_COMPL_IC) VALUES (1, {}, {}, '1', '{}', '{}', '{}');",
+                        fornec, docto, codigo, tipo, texto));
     }
     void NotaComItem(NotaTeste n) {
         CriarNotaSaida(n);
@@ -209,13 +210,21 @@ protected:
     // Devolução do cliente 123 com um item por (nota, item) devolvido.
     void Devolucao(int docto, const std::string& natoper, std::initializer_list<std::pair<int, int>> devolvidos,
                    std::string serieDevol = "1") {
-        CriarNotaEntrada({.docto = docto, .fornec = 123, .clifor = "C", .natoper = natoper,
-                          .descNatoper = "DEVOLUCAO DE VENDA"});
+        CriarNotaEntrada(
+            {.docto = docto, .fornec = 123, .clifor = "C", .natoper = natoper, .descNatoper = "DEVOLUCAO DE VENDA"});
         int item = 0;
         for (const auto& [nota, itemSaida] : devolvidos)
-            CriarItemEntrada({.docto = docto, .fornec = 123, .item = ++item, .mprima = 0, .prod = "1010",
-                              .un = "PC", .cfop = natoper, .filialDevol = 1, .nfDevol = nota,
-                              .itemDevol = itemSaida, .serieDevol = serieDevol});
+            CriarItemEntrada({.docto = docto,
+                              .fornec = 123,
+                              .item = ++item,
+                              .mprima = 0,
+                              .prod = "1010",
+                              .un = "PC",
+                              .cfop = natoper,
+                              .filialDevol = 1,
+                              .nfDevol = nota,
+                              .itemDevol = itemSaida,
+                              .serieDevol = serieDevol});
     }
 };
 
@@ -247,9 +256,10 @@ TEST_F(DevolucoesTest, RetDaDevolucaoCreditoPresumidoEEstornoPelaSerie) {
     params.AJ_RET_CREDITO_DESC = "CREDITO RET";
     params.AJ_RET_ESTORNO_CRED_COD = "MG30000001";
     params.AJ_RET_ESTORNO_CRED_DESC = "ESTORNO";
-    erp.Executar("INSERT INTO NOTASAI (FILIAL_NS, DOCTO_NS, SERIE_NS, CLIFORREP_NS, CODIGO_NS, EMISSAO_NS, "
-                 "MODELO_DOC_NS, SERFISC_NS, TPNOTA_NS, CFOP_NS) VALUES (1, 2001, '2', 'C', 123, '2024-02-01', '55', "
-                 "'2', 'S', '5101');");
+    erp.Executar(
+        "INSERT INTO NOTASAI (FILIAL_NS, DOCTO_NS, SERIE_NS, CLIFORREP_NS, CODIGO_NS, EMISSAO_NS, "
+        "MODELO_DOC_NS, SERFISC_NS, TPNOTA_NS, CFOP_NS) VALUES (1, 2001, '2', 'C', 123, '2024-02-01', '55', "
+        "'2', 'S', '5101');");
     Devolucao(600, "1202", {{1001, 1}, {1001, 2}});
     Devolucao(601, "1202", {{2001, 1}}, "2");  // série fora da lista: sem RET
     const V linhas = Gerar();
