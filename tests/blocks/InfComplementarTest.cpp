@@ -278,3 +278,56 @@ TEST_F(DevolucoesTest, RetDaDevolucaoCreditoPresumidoEEstornoPelaSerie) {
 }
 
 }  // namespace
+
+namespace {
+
+// Alíquota do crédito presumido de cada situação: a do NCM em TABELA_TIPI, a da filial ou a do
+// comércio eletrônico (só com o escritório TALORI nas devoluções).
+TEST_F(DevolucoesTest, AliquotaDoRetNaDevolucao) {
+    FilialNoRet(6);
+    params.AJ_RET_CREDITO_COD = "MG00000001";
+    params.AJ_RET_ESTORNO_CRED_COD = "MG30000001";
+    RegraCfop(0, "2202", "S", "N", "", "S");
+    Devolucao(600, "1202", {{1001, 1}});
+    struct Caso {
+        bool ecommerce;
+        const char* escritorio;
+        double tipi;
+        const char* aliquota;  // do C197 de crédito; vazio: nenhum ajuste
+    };
+    const Caso kCasos[] = {
+        {false, "SOUZA", 0, "6,00"},  // a da filial
+        {false, "SOUZA", 3, "3,00"},  // a do NCM do produto
+        {true, "SOUZA", 0, ""},       // comércio eletrônico fora do TALORI: nada
+        {true, "TALORI", 3, "6,00"},  // comércio eletrônico, devolução interna
+    };
+    for (const Caso& c : kCasos) {
+        erp.Executar("DELETE FROM TABELA_TIPI;");
+        if (c.tipi > 0)
+            erp.Executar(
+                fmt::format("INSERT INTO TABELA_TIPI (CODIGO_TT, ALIQ_RET_TT) VALUES ('73089010', {});", c.tipi));
+        params.RET_ECOMMERCE = c.ecommerce;
+        configuracoes.COD_CONTABILIDADE = c.escritorio;
+        const V c197 = Registros(Gerar(), "C197");
+        if (!*c.aliquota)
+            EXPECT_TRUE(c197.empty()) << c.escritorio;
+        else
+            EXPECT_EQ(c197.empty() ? "" : Campo(c197.front(), 6), c.aliquota) << c.escritorio << " " << c.tipi;
+    }
+}
+
+TEST_F(DevolucoesTest, DevolucaoInterestadualNoComercioEletronico) {
+    FilialNoRet(0);
+    params.RET_ECOMMERCE = true;
+    params.AJ_RET_CREDITO_COD = "MG00000001";
+    params.AJ_RET_ESTORNO_CRED_COD = "MG30000001";
+    configuracoes.COD_CONTABILIDADE = "TALORI";
+    RegraCfop(0, "2202", "S", "N", "", "S");
+    Devolucao(600, "2202", {{1001, 1}});
+    const V c197 = Registros(Gerar(), "C197");
+    ASSERT_EQ(c197.size(), 2u);
+    EXPECT_EQ(Campo(c197[0], 6), "1,30");
+    EXPECT_EQ(Campo(c197[1], 6), "16,70");  // estorno: 18 - 1,3
+}
+
+}  // namespace
