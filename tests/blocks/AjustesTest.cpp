@@ -272,6 +272,15 @@ TEST_F(ConhecimentosFreteTest, AjusteNoD197DizSoOPeriodoDoConhecimento) {
     EXPECT_TRUE(g.estado.apuracao.cdsRegE210.empty());
 }
 
+TEST_F(ConhecimentosFreteTest, PrimeiroConhecimentoPelaOrdemDaChave) {
+    params.REG_AJUSTE_ICMS_ST = "D197";
+    Notas({1001});
+    // Gravados fora de ordem: vale o conhecimento 900 (no período), não o primeiro gravado.
+    Conhecimento(901, "2024-04-02", {1001});
+    Conhecimento(900, "2024-03-20", {1001});
+    EXPECT_EQ(Campo(FilhosPorNota(Gerar()).at("1001").back(), 2), "STTRNP");
+}
+
 TEST_F(ConhecimentosFreteTest, SemOCodigoDaApuracaoOFreteFicaSoNaObservacao) {
     params.AJ_APUR_CONHEC_SAIDA_COD = "";
     Notas({1001});
