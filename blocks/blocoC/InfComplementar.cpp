@@ -6,7 +6,6 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <optional>
 
 #include "blocks/DocumentosPeriodo.h"
 #include "blocks/bloco0/Itens.h"

@@ -10,7 +10,6 @@
 #include "blocks/blocoC/Ajustes.h"
 #include "blocks/blocoC/InfComplementar.h"
 #include "blocks/blocoC/NotasEntrada.h"
-#include "blocks/blocoC/NotasSaida.h"
 #include "blocks/blocoC/Ret.h"
 #include "core/Formatacao.h"
 #include "core/Geracao.h"

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "blocks/blocoC/Ajustes.h"
+#include "blocks/blocoE/ApuracaoST.h"
 #include "tests/blocks/AjustesTeste.h"
 
 namespace {
@@ -42,6 +43,36 @@ TEST(SubstituirMarcadores, TrocaOsNomesDaListaEDeixaOsOutros) {
         {"<A>", "A=<A>x;", "<A>x"},  // o valor não é trocado de novo
     };
     for (const Caso& c : kCasos) EXPECT_EQ(blocks::SubstituirMarcadores(c.texto, c.lista), c.esperado) << c.texto;
+}
+
+// Cada ajuste do ST cai no total do E210 pelas posições 3 e 4 dos dois códigos; o débito especial
+// não tem E220, e um código de apuração vazio tem o seu.
+TEST(AcumularApuracaoST, TotaisDoE210PelosCodigos) {
+    struct Caso {
+        const char *documento, *apuracao;
+        Dinheiro blocks::TRegE210::*total;  // nullptr: nenhum dos outros totais
+        bool ajusteDebito, e220;             // VL_AJ_DEBITOS_ST (x3 a x5 com "1" na 4ª posição)
+    };
+    using E = blocks::TRegE210;
+    const Caso kCasos[] = {
+        {"MG71000001", "MG110001", &E::DEB_ESP_ST, false, false},
+        {"MG51000001", "MG110001", &E::VL_OUT_DEB_ST, true, true},
+        {"MG31000001", "MG130001", &E::VL_OUT_CRED_ST, true, true},
+        {"MG61000001", "MG000001", &E::VL_DEDUCOES_ST, false, true},
+        {"MG01000001", "MG140001", &E::VL_DEDUCOES_ST, false, true},
+        {"MG50000001", "", nullptr, false, true},
+    };
+    for (const Caso& c : kCasos) {
+        teste::GeracaoTeste t;
+        blocks::AcumularApuracaoST(t.g, "MG", c.documento, c.apuracao, "DESCR", Dinheiro::DeReal(10));
+        const blocks::TApuracao& a = t.g.estado.apuracao;
+        const E& e210 = a.cdsRegE210.at("MG");
+        for (Dinheiro E::*total : {&E::VL_OUT_CRED_ST, &E::VL_OUT_DEB_ST, &E::VL_DEDUCOES_ST, &E::DEB_ESP_ST})
+            if (total != c.total) EXPECT_EQ(e210.*total, Dinheiro{}) << c.documento << " " << c.apuracao;
+        if (c.total) EXPECT_EQ(e210.*c.total, Dinheiro::DeReal(10)) << c.documento << " " << c.apuracao;
+        EXPECT_EQ(e210.VL_AJ_DEBITOS_ST, c.ajusteDebito ? Dinheiro::DeReal(10) : Dinheiro{}) << c.documento;
+        EXPECT_EQ(a.cdsRegE220.count({"MG", c.apuracao}), c.e220 ? 1u : 0u) << c.documento;
+    }
 }
 
 class AjustesTest : public ::testing::Test, public teste::AjustesTeste {
