@@ -1,6 +1,6 @@
-// Itens das notas de saída (ITENSNS): C170 quando devido, o resumo cdsRegC190 do documento, o ICMS
-// da apuração (E110) e o IPI por CFOP e CST (E510), entregues ao bloco E; a conta do item vem do
-// cadastro ou da regra do CFOP (CFOP).
+// Itens das notas de saída (ITENSNS): C170 quando devido, o resumo cdsRegC190 do documento, os
+// ajustes por item (débito do RET, ICMS repassado), o ICMS da apuração (E110) e o IPI por CFOP e
+// CST (E510), entregues ao bloco E; a conta do item vem do cadastro ou da regra do CFOP (CFOP).
 #include <cmath>
 #include <string>
 
@@ -140,7 +140,7 @@ void ProcessarItemSaida(core::Geracao& g, TDocumentoSaida& doc, const TItemSaida
     const bool c170 = (ns.MODELO_DOC_NS != "55" || g.params.GERAR_C170_SAI == "S") && !NotaConsumidor(ns);
     if (c170 && quantidade > 0) GerarC170Saida(g, doc, item);
     AcumularC190Saida(doc, item);
-    // Os ajustes por item (débito do RET, ICMS repassado) entram aqui quando existirem.
+    AjustesItemSaida(g, doc, item);
     AcumularApuracaoICMS(g, {.origem = "C190",
                              .cfop = item.CFOP_SA,
                              .codSit = doc.codSit,

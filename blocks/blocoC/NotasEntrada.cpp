@@ -1,10 +1,12 @@
 // Notas de entrada: escolhe em NOTAENT os documentos da filial com entrada no período (fora as
 // notas de serviço e os conhecimentos rodoviários de serviço), despacha cada um pelo modelo e grava
-// as notas de mercadorias (modelos 01, 1B, 04, 55): C100, C101, C170, C190 e as observações do ST.
+// as notas de mercadorias (modelos 01, 1B, 04, 55): C100, C101, C110/C113, C170, C190, as
+// observações do ST e os C195/C197 das informações e das devoluções no RET.
 #include "blocks/blocoC/NotasEntrada.h"
 
 #include "blocks/DocumentosPeriodo.h"
 #include "blocks/bloco0/NaturezasObservacoes.h"
+#include "blocks/blocoC/InfComplementar.h"
 #include "blocks/blocoE/ApuracaoIcms.h"
 #include "core/Formatacao.h"
 #include "core/Geracao.h"
@@ -95,20 +97,51 @@ void GravarObservacoesST(core::Geracao& g, const TNotaEntrada& ne) {
     GravarObservacao(g, "C195", "ST_VAL", valor, valor + ": R$ " + core::FormatarValor(ne.VRICMSSUBST_NE, 2));
 }
 
+// Informações complementares, observações e notas devolvidas (C110/C113); true quando as
+// devoluções produziram ajustes do RET. A nota emitida pela empresa só quando o CFOP exige C113.
+bool InformacoesNota(core::Geracao& g, TDocumentoEntrada& doc,
+                     const std::set<ChaveDocumentoInformacao>& comInformacao) {
+    const TNotaEntrada& ne = doc.nota;
+    const bool emitida = ne.EMITENTE_NE == "S";
+    if (emitida && !ExigeC113(g, ne.FILIAL_NE, ne.NATOPER_NE)) return false;
+    if (comInformacao.count({ne.FILIAL_NE, ne.FORNEC_NE, ne.DOCTO_NE, ne.SERIE_NE}))
+        GerarInfComplementar(g,
+                             {.filial = ne.FILIAL_NE,
+                              .participante = ne.FORNEC_NE,
+                              .serie = ne.SERIE_NE,
+                              .numero = ne.DOCTO_NE,
+                              .direcao = 'E',
+                              .emitidaPelaEmpresa = emitida,
+                              .entrada = ne.ENTRADA_NE},
+                             doc.ajustes);
+    if (!doc.ajustes.c110Gravado) {
+        if (!ne.OBS_NE.empty())
+            GerarC110Documento(g, ne.OBS_NE, doc.ajustes);
+        else if (ne.NATOPER_NE.size() > 1 && ne.NATOPER_NE[1] == '2')
+            GerarC110Documento(g, ne.DESC_NATOPER_NE, doc.ajustes);
+    }
+    return GerarRefDevolucoes(g, doc, doc.ajustes);
+}
+
 // Nota de mercadorias, do C100 às observações.
-void ProcessarNotaMercadorias(core::Geracao& g, TDocumentoEntrada& doc, TConsultasItensEntrada& consultas) {
+void ProcessarNotaMercadorias(core::Geracao& g, TDocumentoEntrada& doc, TConsultasItensEntrada& consultas,
+                              const std::set<ChaveDocumentoInformacao>& comInformacao) {
     const TNotaEntrada& ne = doc.nota;
     CarregarItensEntrada(g, ne, consultas, doc.itens);
     GerarC100Entrada(g, doc);
     // O C100 sem efeito não tem filhos (nem as observações do ST, que o leiaute recusaria ali).
     if (CodigoNaLista(kSituacoesSemEfeito, doc.codSit)) return;
     if (g.configuracoes.GERAR_REG_C101_DEVOLUCAO) GerarC101Devolucao(g, doc);
-    // Informações complementares (C110, C113), importação (C120) e títulos (C140/C141) entram aqui
-    // quando existirem.
+    const bool ajustesRet = InformacoesNota(g, doc, comInformacao);
+    // Importação (C120) e títulos (C140/C141) entram aqui quando existirem.
     ProcessarItensEntrada(g, doc);
     GravarC190(g, doc.cdsRegC190);
-    // Os grupos OBCRET e OBERET dos ajustes de devolução entram aqui quando existirem.
+    if (ajustesRet) {
+        GravarGrupoAjuste(g, doc.ajustes, "OBCRET", ne.FILIAL_NE);
+        GravarGrupoAjuste(g, doc.ajustes, "OBERET", ne.FILIAL_NE);
+    }
     GravarObservacoesST(g, ne);
+    GravarC195C197(g, doc.ajustes);
 }
 
 // Documento de outro construtor: o gancho grava os registros e a apuração recebe o ICMS.
@@ -154,6 +187,8 @@ void GerarNotasEntrada(core::Geracao& g, const DespachoEntrada& outros) {
     TRegistrosEntrada registros;
     TConsultasItensEntrada consultas;
     const bool desde2023 = g.params.DATA_INI >= DataHora::Data(2023, 1, 1);
+    std::set<ChaveDocumentoInformacao> comInformacao;
+    bool consultado = false;  // as notas com informações, só quando o período tem notas
     PercorrerDocumentos<TNotaEntrada>(g, notas, kColunasNota, [&](TNotaEntrada& nota) {
         TDocumentoEntrada doc{.nota = std::move(nota), .itens = itens, .registros = registros};
         doc.codSit = SituacaoDocEntrada(g, doc.nota);
@@ -165,8 +200,10 @@ void GerarNotasEntrada(core::Geracao& g, const DespachoEntrada& outros) {
             Despachar(g, doc, outros.contaConsumo, "C590");
         else if (CodigoNaLista("21-22", doc.modelo))
             Despachar(g, doc, outros.comunicacao, "D590");
-        else if (CodigoNaLista("01-1B-04-55", doc.modelo))
-            ProcessarNotaMercadorias(g, doc, consultas);
+        else if (CodigoNaLista("01-1B-04-55", doc.modelo)) {
+            if (!consultado) comInformacao = DocumentosComInformacao(g, 'E', notas.filtro), consultado = true;
+            ProcessarNotaMercadorias(g, doc, consultas, comInformacao);
+        }
     });
 }
 

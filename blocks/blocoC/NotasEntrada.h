@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "blocks/blocoC/Ajustes.h"
 #include "blocks/blocoC/C190.h"
 #include "core/RegistroEFD.h"
 #include "db/Banco.h"
@@ -84,6 +85,7 @@ struct TDocumentoEntrada {
     std::string codSit{};
     int numItem = 0;  // NUM_ITEM do último C170
     ResumoC190 cdsRegC190{};
+    TAjustesDocumento ajustes{};  // C110/C113 gravados, C195/C197
 };
 
 // Documentos de entrada que outros construtores gravam (conhecimentos e documentos de comunicação

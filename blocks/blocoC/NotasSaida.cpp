@@ -1,6 +1,6 @@
 // Notas fiscais de saída: escolhe em NOTASAI (com a transportadora em FORNECEDOR, os conhecimentos
 // de FRETE_NOTAFISCAL e o CNPJ da FILIAL) os documentos do período e, para cada um, lê os itens de
-// ITENSNS e grava C100, C101, C160, C170 e C190 na ordem do arquivo.
+// ITENSNS e grava C100, C101, C110/C113, C160, C170, C190 e C195/C197 na ordem do arquivo.
 #include "blocks/blocoC/NotasSaida.h"
 
 #include <optional>
@@ -8,6 +8,7 @@
 #include <tuple>
 
 #include "blocks/DocumentosPeriodo.h"
+#include "blocks/blocoC/InfComplementar.h"
 #include "core/Geracao.h"
 #include "util/Texto1252.h"
 
@@ -164,9 +165,36 @@ std::set<ChaveNota> NotasComDifal(core::Geracao& g, const std::string& filtro) {
     return notas;
 }
 
-// Um documento, do C100 ao C190.
+// As notas do período que alguma etapa por documento precisa consultar no ERP.
+struct NotasComConsulta {
+    std::set<ChaveNota> difal;
+    std::set<ChaveDocumentoInformacao> informacoes;
+};
+
+// C110 e C113 das informações complementares e das observações da nota.
+void InformacoesNota(core::Geracao& g, TDocumentoSaida& doc, const NotasComConsulta& consultas) {
+    const TNotaSaida& ns = doc.nota;
+    if (consultas.informacoes.count({ns.FILIAL_NS, 0, ns.DOCTO_NS, ns.SERIE_NS}))
+        GerarInfComplementar(g, {.filial = ns.FILIAL_NS, .serie = ns.SERIE_NS, .numero = ns.DOCTO_NS, .direcao = 'S'},
+                             doc.ajustes);
+    if (!ns.OBSERVACOES_NS.empty() && !doc.ajustes.c110Gravado) GerarC110Documento(g, ns.OBSERVACOES_NS, doc.ajustes);
+}
+
+// Depois do C190: observação do CFOP, grupos do RET e do ICMS repassado, as informações com
+// ajustes e o ST do frete.
+void ObservacoesAjustes(core::Geracao& g, TDocumentoSaida& doc) {
+    const TNotaSaida& ns = doc.nota;
+    TAjustesDocumento& a = doc.ajustes;
+    if (!a.c110Gravado && !a.c113Gravado) ObservacaoCfop(g, ns, ListaMarcadoresSaida(doc));
+    if (a.retDebitoUsado) GravarGrupoAjuste(g, a, "OBDRET", ns.FILIAL_NS);
+    if (a.icmsRepassadoUsado) GravarGrupoAjuste(g, a, "ICMSRP", ns.FILIAL_NS);
+    GravarC195C197(g, a);
+    AjustesFreteNota(g, ns);
+}
+
+// Um documento, do C100 ao C197.
 void ProcessarNota(core::Geracao& g, TDocumentoSaida& doc, db::Consulta& itens, std::vector<TItemSaida>& lidos,
-                   const std::set<ChaveNota>& comDifal) {
+                   const NotasComConsulta& consultas) {
     const TNotaSaida& ns = doc.nota;
     doc.codSit = SituacaoDocSaida(ns, g.params);
     if (g.params.DATA_INI >= DataHora::Data(2023, 1, 1) && EmLista("04-05", doc.codSit)) return;
@@ -176,15 +204,16 @@ void ProcessarNota(core::Geracao& g, TDocumentoSaida& doc, db::Consulta& itens, 
     if (EmLista("02-03-04-05", doc.codSit)) return;
     // A NFC-e leva só C100 e C190 (e C195/C197 dos ajustes).
     const bool consumidor = NotaConsumidor(ns);
-    if (g.configuracoes.GERAR_REG_C101 && !consumidor && comDifal.count({ns.FILIAL_NS, ns.DOCTO_NS, ns.SERIE_NS}))
-        GerarC101Difal(g, doc);
-    // O 1400 (bloco 1) e as informações complementares C110/C113 entram aqui quando existirem.
+    const ChaveNota chave{ns.FILIAL_NS, ns.DOCTO_NS, ns.SERIE_NS};
+    if (g.configuracoes.GERAR_REG_C101 && !consumidor && consultas.difal.count(chave)) GerarC101Difal(g, doc);
+    // O 1400 (bloco 1) entra aqui quando existir. O leiaute não tem C110 na NFC-e.
+    if (!consumidor) InformacoesNota(g, doc, consultas);
     if ((ns.MODELO_DOC_NS == "01" || ns.MODELO_DOC_NS == "04") && ns.TRANSP_NS > 0) GravarC160Saida(g, doc);
 
     for (const TItemSaida& item : doc.itens) ProcessarItemSaida(g, doc, item);
     if (doc.somaBaseIcms < core::EmDecimilesimos(ns.BICMS_NS)) CorrigirC190Saida(g, doc);
     GravarC190(g, doc.cdsRegC190);
-    // Observação do CFOP, grupos OBDRET e ICMSRP, C195/C197 e o frete seguem aqui quando existirem.
+    ObservacoesAjustes(g, doc);
 }
 
 }  // namespace
@@ -209,17 +238,18 @@ void GerarNotasSaida(core::Geracao& g) {
                                .ordem = "FILIAL_NS, EMISSAO_NS, DOCTO_NS, SERIE_NS",
                                .legenda = util::W("Processando Notas de Saída..."),
                                .nomeTraco = "sqlNotaSai"};
-    std::set<ChaveNota> comDifal;
+    NotasComConsulta consultas;
     std::optional<db::Consulta> itens;
     std::vector<TItemSaida> lidos;  // itens do documento corrente
     TRegistrosSaida registros;
     PercorrerDocumentos<TNotaSaida>(g, notas, kColunasNota, [&](TNotaSaida& nota) {
         if (!itens) {  // preparados só quando o período tem notas
             itens.emplace(g.Leitura(), SqlItensNs());
-            comDifal = NotasComDifal(g, notas.filtro);
+            consultas.difal = NotasComDifal(g, notas.filtro);
+            consultas.informacoes = DocumentosComInformacao(g, 'S', notas.filtro);
         }
         TDocumentoSaida doc{.nota = std::move(nota), .itens = lidos, .registros = registros};
-        ProcessarNota(g, doc, *itens, lidos, comDifal);
+        ProcessarNota(g, doc, *itens, lidos, consultas);
     });
 }
 

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "blocks/blocoC/Ajustes.h"
 #include "blocks/blocoC/C190.h"
 #include "core/RegistroEFD.h"
 #include "util/DataHora.h"
@@ -79,6 +80,7 @@ struct TDocumentoSaida {
     int64_t somaIcms = 0;
     double quantidadeTotal = 0;
     ResumoC190 cdsRegC190{};
+    TAjustesDocumento ajustes{};  // C110/C113 gravados, C195/C197
 };
 
 // NotasSaida.cpp

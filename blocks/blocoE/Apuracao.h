@@ -6,6 +6,7 @@
 #include <string>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 #include "core/Dinheiro.h"
 #include "util/DataHora.h"
@@ -58,6 +59,25 @@ struct TRegE510 {
     Dinheiro VL_CONT_IPI, VL_BC_IPI, VL_IPI;
 };
 
+// cdsRegE210: ICMS-ST por UF.
+struct TRegE210 {
+    Dinheiro VL_OUT_CRED_ST, VL_OUT_DEB_ST, VL_AJ_DEBITOS_ST, VL_DEDUCOES_ST, DEB_ESP_ST;
+};
+
+// cdsRegE220: um ajuste da apuração do ST por UF e código; a descrição é a da primeira contribuição.
+struct TRegE220 {
+    std::string DESCR_COMPL_AJ;
+    Dinheiro VL_AJ_APUR;
+};
+
+// cdsRegE250: uma obrigação do ST a recolher, nunca somada a outra.
+struct TRegE250 {
+    std::string UF, COD_OR, COD_REC;
+    util::DataHora DT_VCTO;
+    std::string TXT_COMPL;
+    Dinheiro VL_OR;
+};
+
 struct TApuracao {
     TotaisApuracaoICMS totais;
     // cdsRegE111: ajustes da apuração por (COD_AJ, DESCR_COMPL_AJ).
@@ -67,6 +87,9 @@ struct TApuracao {
     // Por (UF, DOCTO, COD_OBRIGACAO).
     std::map<std::tuple<std::string, std::string, std::string>, TRegE316> E316;
     std::map<std::pair<std::string, std::string>, TRegE510> cdsRegE510;  // por CFOP, CST_IPI
+    std::map<std::string, TRegE210> cdsRegE210;                          // por UF
+    std::map<std::pair<std::string, std::string>, TRegE220> cdsRegE220;  // por UF, COD_AJ_APUR
+    std::vector<TRegE250> cdsRegE250;                                    // na ordem em que chegaram
 };
 
 }  // namespace blocks

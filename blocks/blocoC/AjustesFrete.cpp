@@ -1,0 +1,212 @@
+// ICMS-ST do frete das notas de saída: a observação de cada situação do transporte e, quando o
+// remetente responde pelo imposto, o C197 do frete (autônomo ou conhecimentos de FRETE_NOTAFISCAL)
+// e os valores da apuração do ST (E210, E220, E250).
+#include <vector>
+
+#include "blocks/bloco0/NaturezasObservacoes.h"
+#include "blocks/blocoC/Ajustes.h"
+#include "blocks/blocoC/NotasSaida.h"
+#include "blocks/blocoE/ApuracaoST.h"
+#include "core/Empresa.h"
+#include "core/Formatacao.h"
+#include "core/Geracao.h"
+#include "util/Datas.h"
+#include "util/Texto1252.h"
+
+namespace blocks {
+
+using core::Dinheiro;
+using core::R;
+using util::DataHora;
+
+namespace {
+
+// C195 do frete: o mesmo texto no 0460 e no complemento.
+void ObservacaoFrete(core::Geracao& g, const char* codigo, const char* texto) {
+    const std::string t = util::W(texto);
+    GravarObservacao(g, "C195", codigo, t, t);
+}
+
+std::string_view PosicoesTresQuatro(std::string_view codigo) {
+    return codigo.size() >= 4 ? codigo.substr(2, 2) : std::string_view();
+}
+
+// Com valores a lançar, o código do C197 e, fora do débito especial ("71"), o código do E220 têm de
+// estar nos parâmetros; sem eles o ajuste fica fora do arquivo e da apuração, e a lista de erros diz
+// o que preencher.
+bool FreteConfigurado(core::Geracao& g, const std::string& codigo, std::string_view parametro) {
+    if (!CodigoAjusteConfigurado(g, codigo, parametro, "ICMS-ST do frete")) return false;
+    if (PosicoesTresQuatro(codigo) == "71") return true;
+    return CodigoAjusteConfigurado(g, g.params.AJ_APUR_CONHEC_SAIDA_COD, "AJ_APUR_CONHEC_SAIDA_COD",
+                                   "ICMS-ST do frete");
+}
+
+void AcumularST(core::Geracao& g, std::string_view uf, const std::string& codigo, Dinheiro valor) {
+    AcumularApuracaoST(g, uf, codigo, g.params.AJ_APUR_CONHEC_SAIDA_COD, g.params.AJ_APUR_CONHEC_SAIDA_DESC, valor);
+}
+
+// "CNPJ: 00.000.000/0000-00" ou "CPF: 000.000.000-00"; outro tamanho fica como veio.
+std::string DocumentoTransportador(const std::string& digitos) {
+    auto pontuar = [&](std::initializer_list<std::pair<size_t, char>> marcas) {
+        std::string r;
+        size_t anterior = 0;
+        for (const auto& [pos, sinal] : marcas) r += digitos.substr(anterior, pos - anterior) + sinal, anterior = pos;
+        return r + digitos.substr(anterior);
+    };
+    if (digitos.size() == 14) return "CNPJ: " + pontuar({{2, '.'}, {5, '.'}, {8, '/'}, {12, '-'}});
+    if (digitos.size() == 11) return "CPF: " + pontuar({{3, '.'}, {6, '.'}, {9, '-'}});
+    return "CPF: " + digitos;
+}
+
+void LancamentosAutonomo(core::Geracao& g, const TNotaSaida& ns) {
+    const core::TParametros& p = g.params;
+    if (ns.FRETEICMS_NS <= 0 && ns.VRICMFRETE_NS <= 0) return;
+    if (p.AJ_FRETE_AUTONOMO_COD.empty()) {
+        g.AdicionarErro("C197", "O parametro com o cód. ajuste para frete de autonomo não foi configurado.");
+        return;
+    }
+    if (!FreteConfigurado(g, p.AJ_FRETE_AUTONOMO_COD, "AJ_FRETE_AUTONOMO_COD")) return;
+    if (ns.VRICMFRETE_NS > 0)
+        AcumularST(g, core::kUFEmpresa, p.AJ_FRETE_AUTONOMO_COD, Dinheiro::DeReal(ns.VRICMFRETE_NS));
+    GravarC197(g, {.COD_AJ = p.AJ_FRETE_AUTONOMO_COD,
+                   .DESCR_COMPL_AJ = p.AJ_FRETE_AUTONOMO_DESC,
+                   .base = R(ns.FRETEICMS_NS * 10000),
+                   .aliquota = R(ns.ALIQICMFRETE_NS * 10000),
+                   .valor = R(ns.VRICMFRETE_NS * 10000)});
+}
+
+// Um conhecimento ligado à nota, dividido igualmente entre as notas que ele transporta.
+struct ConhecimentoFrete {
+    std::string uf;
+    int64_t base = 0, icms = 0;
+    double aliquota = 0;
+};
+
+}  // namespace
+
+bool TransportadorAutonomo(const TNotaSaida& ns) {
+    if (ns.TIPO_TRANSPORTADOR == "CIMG") return false;
+    return ns.TIPO_TRANSPORTADOR == "AUT" || core::SomenteNumeros(ns.CNPJ_TRANSPORTADOR).size() == 11;
+}
+
+bool TransportadorNaoInscritoMG(const core::Geracao& g, const TNotaSaida& ns) {
+    if (ns.TIPO_TRANSPORTADOR == "CIMG") return false;
+    if (ns.TIPO_TRANSPORTADOR == "SIMG") return true;
+    const core::TFilial* filial = g.filiais.Localizar(ns.FILIAL_NS);
+    return ns.UF_TRANSPORTADOR != (filial ? filial->UF_FI : std::string());
+}
+
+void AjusteFreteSaida(core::Geracao& g, const TNotaSaida& ns) {
+    if (ns.UF_NS == core::kUFEmpresa) {
+        ObservacaoFrete(g, "STTRIS",
+                        "ICMS ST de Transporte – Não se aplica o regime - Transporte isento ou não tributado");
+    } else if (TransportadorAutonomo(ns)) {
+        ObservacaoFrete(g, "STTRAU",
+                        "ICMS ST de Transporte – responsabilidade do alienante/remetente – Transportador Autônomo");
+        LancamentosAutonomo(g, ns);
+    } else if (ns.TPFRETE_NS == "2") {
+        ObservacaoFrete(g, "STTRFO", "ICMS ST de Transporte – Não se aplica o regime - Transporte FOB");
+    } else if (TransportadorNaoInscritoMG(g, ns)) {
+        ObservacaoFrete(g, "STTRSI",
+                        "ICMS ST de Transporte – responsabilidade do alienante/remetente – Transportador não "
+                        "inscrito em MG");
+    } else if (ns.QTDE_CONHEC_FRETE > 0) {
+        AjusteConhecimentosFrete(g, ns);
+    }
+}
+
+void AjusteConhecimentosFrete(core::Geracao& g, const TNotaSaida& ns) {
+    // Em ordem do conhecimento: o primeiro decide o período no D197 e o último dá a alíquota.
+    auto q = g.Preparar(
+        "select NE.VALOR_NE, NE.ALIQICMS_NE, NE.ALIQ_ICMS_ST_NE, NE.VRICM_NE, NE.VRICMSSUBST_NE, NE.ENTRADA_NE, "
+        "FO.UF, FO.TIPO_TRANSPORTADOR_FO, (select count(*) from FRETE_NOTAFISCAL FN2 where FN2.FILIALFRETE_FN = "
+        "FN.FILIALFRETE_FN and FN2.SERIEFRETE_FN = FN.SERIEFRETE_FN and FN2.DOCTOFRETE_FN = FN.DOCTOFRETE_FN and "
+        "FN2.TRANSPFRETE_FN = FN.TRANSPFRETE_FN) as QTDE_FRETES from FRETE_NOTAFISCAL FN "
+        "left join NOTAENT NE on NE.FILIAL_NE = FN.FILIALFRETE_FN and NE.FORNEC_NE = FN.TRANSPFRETE_FN and "
+        "NE.DOCTO_NE = FN.DOCTOFRETE_FN and NE.SERIE_NE = FN.SERIEFRETE_FN "
+        "left join FORNECEDOR FO on FO.CODIGO = FN.TRANSPFRETE_FN "
+        "where FN.TIPONOTA_FN = 'S' and FN.DOCTONOTA_FN = :DOC and FN.SERIENOTA_FN = :SER and FN.FILIALNOTA_FN = :FIL "
+        "order by FN.FILIALFRETE_FN, FN.TRANSPFRETE_FN, FN.DOCTOFRETE_FN, FN.SERIEFRETE_FN");
+    q->Param("FIL", ns.FILIAL_NS).Param("DOC", ns.DOCTO_NS).Param("SER", ns.SERIE_NS);
+    std::vector<ConhecimentoFrete> conhecimentos;
+    bool primeiro = true;
+    DataHora primeiraEntrada;
+    while (q->Proximo()) {
+        const db::Consulta& c = *q;
+        if (primeiro) primeiraEntrada = c["ENTRADA_NE"].Data(), primeiro = false;
+        const int64_t n = c["QTDE_FRETES"].Inteiro();
+        const double icms = c["VRICM_NE"].Real() > 0 ? c["VRICM_NE"].Real() : c["VRICMSSUBST_NE"].Real();
+        const double valor = c["VALOR_NE"].Real();
+        ConhecimentoFrete k{
+            .uf = c["UF"].Texto(),
+            .aliquota = c["ALIQ_ICMS_ST_NE"].Real() > 0 ? c["ALIQ_ICMS_ST_NE"].Real() : c["ALIQICMS_NE"].Real()};
+        if (n < 2) {
+            k.base = R(valor * 10000), k.icms = R(icms * 10000);
+        } else {
+            const double partes = static_cast<double>(n);
+            k.base = R(core::Arredondar(valor / partes, 2) * 10000);
+            k.icms = R(core::Arredondar(icms / partes, 2) * 10000);
+        }
+        conhecimentos.push_back(std::move(k));
+    }
+    if (primeiro) return;
+    const core::TParametros& p = g.params;
+    // Ajuste declarado no D197 do próprio conhecimento: aqui só a observação do período.
+    if (p.REG_AJUSTE_ICMS_ST == "D197") {
+        if (primeiraEntrada.SoData() > p.DATA_FIM.SoData())
+            ObservacaoFrete(g, "STTRFP",
+                            "ICMS ST de Transporte – responsabilidade do alienante/remetente – com emissão de CTRC "
+                            "no período posterior");
+        else
+            ObservacaoFrete(g, "STTRNP",
+                            "ICMS ST de Transporte – responsabilidade do alienante/remetente – com emissão de CTRC "
+                            "no período");
+        return;
+    }
+    int64_t base = 0, icms = 0;
+    for (const ConhecimentoFrete& k : conhecimentos) base += k.base, icms += k.icms;
+    ObservacaoFrete(g, "STTRAN", "ST Transporte A apurar");
+    if ((base <= 0 && icms <= 0) || !FreteConfigurado(g, p.AJ_CONHEC_SAIDA_COD, "AJ_CONHEC_SAIDA_COD")) return;
+    for (const ConhecimentoFrete& k : conhecimentos)
+        if (k.icms > 0) AcumularST(g, k.uf, p.AJ_CONHEC_SAIDA_COD, Dinheiro::DeDecimilesimos(k.icms));
+    GravarC197(g, {.COD_AJ = p.AJ_CONHEC_SAIDA_COD,
+                   .DESCR_COMPL_AJ = p.AJ_CONHEC_SAIDA_DESC,
+                   .base = base,
+                   .aliquota = R(conhecimentos.back().aliquota * 10000),
+                   .valor = icms});
+}
+
+void AjusteFreteAutonomoMG(core::Geracao& g, const TNotaSaida& ns) {
+    if (!TransportadorAutonomo(ns) && !TransportadorNaoInscritoMG(g, ns)) return;
+    const core::TParametros& p = g.params;
+    GravarObservacao(g, "C195", "STAUFM", "ICMS ST de Transporte",
+                     DocumentoTransportador(core::SomenteNumeros(ns.CNPJ_TRANSPORTADOR)));
+    // PERC_BASE_FRETE é uma chave: sem ele a base é reduzida a 80%.
+    const double base = p.PERC_BASE_FRETE <= 0 ? ns.BICMFRETE_NS * 0.8 : ns.BICMFRETE_NS;
+    const double icms = base * ns.ALIQICMFRETE_NS / 100;
+    const std::string& codigo = p.AJ_FRETE_AUT_TRFMG_COD;
+    if ((base > 0 || icms > 0) && FreteConfigurado(g, codigo, "AJ_FRETE_AUT_TRFMG_COD")) {
+        if (icms > 0) AcumularST(g, core::kUFEmpresa, codigo, Dinheiro::DeReal(icms));
+        GravarC197(g, {.COD_AJ = codigo,
+                       .DESCR_COMPL_AJ = p.AJ_FRETE_AUT_TRFMG_DESC,
+                       .base = R(base * 10000),
+                       .aliquota = R(ns.ALIQICMFRETE_NS * 10000),
+                       .valor = R(icms * 10000)});
+    }
+    if (PosicoesTresQuatro(codigo) == "71") {
+        util::TData seguinte(p.DATA_INI.SoData());
+        seguinte.IncMes(1);
+        AcumularObrigacaoST(g, core::kUFEmpresa, "999", Dinheiro::DeReal(icms),
+                            DataHora::Data(seguinte.Ano(), seguinte.Mes(), 8), "", "2154");
+    }
+}
+
+void AjustesFreteNota(core::Geracao& g, const TNotaSaida& ns) {
+    const core::TParametros& p = g.params;
+    if (!p.AJ_FRETE_AUT_TRFMG_COD.empty() && ns.EMISSAO_NS.SoData() >= DataHora::Data(2014, 10, 1))
+        AjusteFreteAutonomoMG(g, ns);
+    else if (!p.AJ_CONHEC_SAIDA_COD.empty())
+        AjusteFreteSaida(g, ns);
+}
+
+}  // namespace blocks

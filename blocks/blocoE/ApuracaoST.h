@@ -1,0 +1,22 @@
+#pragma once
+// AcumularApuracaoST e AcumularObrigacaoST: os ajustes de ICMS-ST dos documentos (fretes das saídas,
+// ajustes informados nas notas de entrada) alimentam o E210, o E220 e o E250 de cada UF.
+#include <string_view>
+
+#include "blocks/blocoE/Apuracao.h"
+
+namespace core {
+struct Geracao;
+}
+
+namespace blocks {
+
+// 'codDocumento' é o COD_AJ do C197/D197; 'codApuracao' o COD_AJ_APUR do E220 (pode ser vazio).
+void AcumularApuracaoST(core::Geracao& g, std::string_view uf, std::string_view codDocumento,
+                        std::string_view codApuracao, std::string_view descricao, Dinheiro valor);
+
+// Uma obrigação nova em cdsRegE250.
+void AcumularObrigacaoST(core::Geracao& g, std::string_view uf, std::string_view codOr, Dinheiro valor,
+                         const util::DataHora& vencimento, std::string_view texto, std::string_view codRec);
+
+}  // namespace blocks

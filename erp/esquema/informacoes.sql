@@ -1,0 +1,92 @@
+/* Informações complementares das notas (INFCOMPL_NF, textos de OBSNF), documentos que elas citam
+   (INFCOMPL_NF_DOCREF, NOTASAI_NFREF), ajustes do ICMS informados por nota (INFCOMPL_NF_AJUSTES) e
+   a alíquota do RET por NCM (TABELA_TIPI). As notas de saída têm participante 0. */
+CREATE TABLE OBSNF (
+    FILIAL_OBS INTEGER NOT NULL,
+    COD_OBS    VARCHAR(6) NOT NULL,
+    OBS_OBS    VARCHAR(255),
+    CONSTRAINT PK_OBSNF PRIMARY KEY (FILIAL_OBS, COD_OBS)
+);
+
+CREATE TABLE INFCOMPL_NF (
+    FILIAL_IC    INTEGER NOT NULL,
+    FORNEC_IC    INTEGER NOT NULL,
+    DOCTO_IC     INTEGER NOT NULL,
+    SERIE_IC     VARCHAR(3) NOT NULL,
+    /* Código da informação: o COD_OBS do C195 (seis caracteres no leiaute). */
+    COD_INF_IC   VARCHAR(6) NOT NULL,
+    /* "C195": a informação sem ajustes vira observação (C195) em vez de C110. */
+    TIPO_REG_IC  VARCHAR(4),
+    TXT_COMPL_IC BLOB SUB_TYPE TEXT,
+    CONSTRAINT PK_INFCOMPL_NF PRIMARY KEY (FILIAL_IC, FORNEC_IC, DOCTO_IC, SERIE_IC, COD_INF_IC)
+);
+
+CREATE TABLE INFCOMPL_NF_DOCREF (
+    FILIAL_ID         INTEGER NOT NULL,
+    FORNEC_ID         INTEGER NOT NULL,
+    DOCTO_ID          INTEGER NOT NULL,
+    SERIE_ID          VARCHAR(3) NOT NULL,
+    COD_INF_ID        VARCHAR(6) NOT NULL,
+    /* A nota citada: de entrada (IND_OPER_ID 0, com o fornecedor) ou de saída (1). */
+    FORNEC_REF_ID     INTEGER NOT NULL,
+    DOCTO_REF_ID      INTEGER NOT NULL,
+    SERIE_REF_ID      VARCHAR(3) NOT NULL,
+    IND_EMIT_ID       VARCHAR(1),
+    IND_OPER_ID       VARCHAR(1) NOT NULL,
+    CLIFORREP_REF_ID  VARCHAR(1),
+    /* Os dados da nota citada quando ela não está no ERP. */
+    MODELO_DOC_REF_ID VARCHAR(2),
+    SERIE_DOC_REF_ID  VARCHAR(3),
+    DATA_DOC_REF_ID   TIMESTAMP,
+    CHAVE_DOC_REF_ID  VARCHAR(44),
+    CONSTRAINT PK_INFCOMPL_NF_DOCREF PRIMARY KEY (FILIAL_ID, FORNEC_ID, DOCTO_ID, SERIE_ID, COD_INF_ID,
+        IND_OPER_ID, FORNEC_REF_ID, DOCTO_REF_ID, SERIE_REF_ID)
+);
+
+CREATE TABLE INFCOMPL_NF_AJUSTES (
+    FILIAL_AJ     INTEGER NOT NULL,
+    FORNEC_AJ     INTEGER NOT NULL,
+    DOCTO_AJ      INTEGER NOT NULL,
+    SERIE_AJ      VARCHAR(3) NOT NULL,
+    COD_INF_AJ    VARCHAR(6) NOT NULL,
+    SEQ_AJ        INTEGER NOT NULL,
+    COD_AJUSTE_AJ VARCHAR(10),
+    DESC_COMPL_AJ VARCHAR(250),
+    /* Produto (COD_PR) ou matéria-prima (COD_MP) do ajuste; vazio sem item. */
+    COD_ITEM_AJ   VARCHAR(30),
+    VL_BC_ICMS_AJ NUMERIC(15,2),
+    ALIQ_ICMS_AJ  NUMERIC(5,2),
+    VL_ICMS_AJ    NUMERIC(15,2),
+    VL_OUTROS_AJ  NUMERIC(15,2),
+    CONSTRAINT PK_INFCOMPL_NF_AJUSTES PRIMARY KEY (FILIAL_AJ, FORNEC_AJ, DOCTO_AJ, SERIE_AJ, COD_INF_AJ, SEQ_AJ)
+);
+
+/* Notas citadas por uma nota de saída (NF-e referenciada): pela chave de acesso ou pelos dados. */
+CREATE TABLE NOTASAI_NFREF (
+    FILIAL_NR         INTEGER NOT NULL,
+    DOCTO_NR          INTEGER NOT NULL,
+    SERIE_NR          VARCHAR(3) NOT NULL,
+    SEQ_NR            INTEGER NOT NULL,
+    /* E: a nota citada é de entrada; S: de saída. */
+    ENTSAI_NR         VARCHAR(1),
+    CHAVE_NFE_NR      VARCHAR(44),
+    DOCTO_FISCAL_NR   VARCHAR(9),
+    SERIE_FISCAL_NR   VARCHAR(3),
+    MODELO_FISCAL_NR  VARCHAR(2),
+    EMISSAO_FISCAL_NR TIMESTAMP,
+    CLIFORREP_NR      VARCHAR(1),
+    COD_EMITENTE_NR   INTEGER,
+    CONSTRAINT PK_NOTASAI_NFREF PRIMARY KEY (FILIAL_NR, DOCTO_NR, SERIE_NR, SEQ_NR)
+);
+/* As notas citadas pela chave de acesso. */
+CREATE INDEX IX_NOTASAI_CHAVE ON NOTASAI (CHAVE_NFE_NS);
+CREATE INDEX IX_NOTAENT_CHAVE ON NOTAENT (CHAVE_NFE_NE);
+/* As devoluções que apontam uma nota de saída. */
+CREATE INDEX IX_ENTRADAMP_DEVOLUCAO ON ENTRADAMP (FILIALNFDEVOL_EMP, NFDEVOL_EMP, SERIENFDEVOL_EMP, ITEMNFDEVOL_EMP);
+
+/* Tabela do IPI por NCM, com a alíquota do RET do produto. */
+CREATE TABLE TABELA_TIPI (
+    CODIGO_TT   VARCHAR(10) NOT NULL PRIMARY KEY,
+    DESC_TT     VARCHAR(100),
+    ALIQ_RET_TT NUMERIC(7,4)
+);
