@@ -68,8 +68,12 @@ TEST(AcumularApuracaoST, TotaisDoE210PelosCodigos) {
         const blocks::TApuracao& a = t.g.estado.apuracao;
         const E& e210 = a.cdsRegE210.at("MG");
         for (Dinheiro E::*total : {&E::VL_OUT_CRED_ST, &E::VL_OUT_DEB_ST, &E::VL_DEDUCOES_ST, &E::DEB_ESP_ST})
-            if (total != c.total) EXPECT_EQ(e210.*total, Dinheiro{}) << c.documento << " " << c.apuracao;
-        if (c.total) EXPECT_EQ(e210.*c.total, Dinheiro::DeReal(10)) << c.documento << " " << c.apuracao;
+            if (total != c.total) {
+                EXPECT_EQ(e210.*total, Dinheiro{}) << c.documento << " " << c.apuracao;
+            }
+        if (c.total) {
+            EXPECT_EQ(e210.*c.total, Dinheiro::DeReal(10)) << c.documento << " " << c.apuracao;
+        }
         EXPECT_EQ(e210.VL_AJ_DEBITOS_ST, c.ajusteDebito ? Dinheiro::DeReal(10) : Dinheiro{}) << c.documento;
         EXPECT_EQ(a.cdsRegE220.count({"MG", c.apuracao}), c.e220 ? 1u : 0u) << c.documento;
     }
