@@ -8,6 +8,7 @@
 #include "blocks/blocoC/BlocoC.h"
 #include "blocks/blocoE/BlocoE.h"
 #include "blocks/blocoH/BlocoH.h"
+#include "blocks/blocoK/BlocoK.h"
 #include "core/FechamentoBlocos.h"
 
 namespace blocks {
@@ -35,6 +36,7 @@ std::vector<core::EtapaGeracao> EtapasGeracao() {
              if (g.params.DATA_INI >= DataHora::Data(2011, 1, 1)) GerarBlocoG(g);
          }},
         {"bloco H", GerarBlocoH},
+        {"bloco K", GerarBlocoK},
         {"família do 0200", GravarCdsReg0200_E_Filhos},
         {"fechamento dos blocos e bloco 9", core::FecharArquivo},
     };

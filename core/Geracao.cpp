@@ -35,6 +35,7 @@ void PrepararGeracao(Geracao& g) {
     g.erros.Limpar();
     g.aliqIcmsInternaUF = AliquotaInternaUF(g);
     g.consultas = ConsultasGeracao{};
+    g.aoConcluir.clear();
     g.estado = blocks::EstadoExecucao{};
     g.caches->Carregar(g.Leitura());
 }
@@ -49,6 +50,7 @@ int64_t GerarArquivoSped(Geracao& g, const std::string& arquivoUnificar, const s
         g.sped.ConfirmarGravacao();
         const int64_t linhas = GravarArquivoTxt(g);
         g.sped.EncerrarGeracao();
+        for (const auto& gravar : g.aoConcluir) gravar(g);
         ConferirArquivo(NomeArquivoSped(g.params), g.erros);
         if (!g.erros.Vazia() && g.imprimirErros) g.imprimirErros(g.erros);
         return linhas;

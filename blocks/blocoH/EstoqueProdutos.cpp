@@ -3,6 +3,7 @@
 #include <set>
 #include <sstream>
 
+#include "blocks/blocoH/EstoqueTerceiros.h"
 #include "blocks/blocoH/ItemInventario.h"
 #include "core/Formatacao.h"
 #include "core/Geracao.h"
@@ -106,32 +107,6 @@ void AcumularMovimentosProdutos(core::Geracao& g, const TTiposFiscaisEstoque& ti
     }
 }
 
-// sqlDadosProdutoPadroniz: unidade, conta, descrição e o maior preço da tabela do mês.
-struct DadosProduto {
-    std::string unidade, conta, descricao;
-    double preco = 0;
-};
-
-DadosProduto LerDadosProduto(core::Geracao& g, const std::string& produto, const std::string& padronizacao) {
-    auto q = g.Preparar(
-        "SELECT PR.DESC_PR, PR.DESCNF_PR, PR.UN_PR, PR.CODCONTABIL_PR, (SELECT PP.DESC_PP FROM PADRONIZ_PRODUTO PP "
-        "WHERE PP.PROD_PP = PR.COD_PR AND PP.PADRONIZ_PP = :PADRONIZ) AS DESC_PP, (SELECT MAX(PRECO_TP) FROM "
-        "TABELA_PRECOS_PRODS TP LEFT JOIN TABELA_PRECOS T ON T.ID_TP = TP.ID_TABELA_PRECOS_TP WHERE "
-        "T.COD_TP=:TAB_PRECOS AND PROD_TP = :PRODUTO AND ((PADRON_TP = :PADRONIZ) OR (PADRON_TP = '*'))) AS PRECO "
-        "FROM PRODUTO PR WHERE PR.COD_PR = :PRODUTO");
-    q->Param("PRODUTO", produto).Param("PADRONIZ", padronizacao);
-    q->Param("TAB_PRECOS", TabelaPrecosProdutos(g.params.DATA_INVENTARIO));
-    DadosProduto d;
-    if (!q->Abrir()) return d;
-    d.unidade = (*q)["UN_PR"].Texto();
-    d.conta = (*q)["CODCONTABIL_PR"].Texto();
-    d.descricao = (*q)["DESCNF_PR"].Texto();
-    if (d.descricao.empty()) d.descricao = (*q)["DESC_PR"].Texto();
-    if (!padronizacao.empty() && padronizacao != "*") d.descricao += " - " + (*q)["DESC_PP"].Texto();
-    d.preco = (*q)["PRECO"].Real();
-    return d;
-}
-
 void AcumularEstoqueProducao(core::Geracao& g, const TTiposFiscaisEstoque& tipos, const DataHora& data,
                              TInventarioProdutos& inv) {
     g.progresso.SetTexto(util::W("Gerando estoque de Produção ..."));
@@ -139,7 +114,7 @@ void AcumularEstoqueProducao(core::Geracao& g, const TTiposFiscaisEstoque& tipos
     db::Consulta q(g.Leitura(), sql.texto);
     sql.Aplicar(q);
     q.Param("DATA_ESTOQUE", util::DataHoraSql(data, 23, 59, 59));
-    std::map<std::pair<std::string, std::string>, DadosProduto> dados;
+    std::map<std::pair<std::string, std::string>, TDadosProduto> dados;
     while (q.Proximo()) {
         TMovimentoProduto m{.produto = q["PROD_PI"].Texto(),
                             .padronizacao = q["PADRON_PI"].Texto(),
@@ -147,7 +122,7 @@ void AcumularEstoqueProducao(core::Geracao& g, const TTiposFiscaisEstoque& tipos
                             .quantidade = q["QTDE_ENT"].Real() - q["QTDE_SAI"].Real()};
         auto it = dados.find({m.produto, m.padronizacao});
         if (it == dados.end())
-            it = dados.emplace(std::pair{m.produto, m.padronizacao}, LerDadosProduto(g, m.produto, m.padronizacao)).first;
+            it = dados.emplace(std::pair{m.produto, m.padronizacao}, DadosProdutoInventario(g, m.produto, m.padronizacao)).first;
         m.unidade = it->second.unidade;
         m.conta = it->second.conta;
         m.preco = it->second.preco;
@@ -169,6 +144,26 @@ const char* MensagemNegativo(const std::string& proprietario) {
 }
 
 }  // namespace
+
+TDadosProduto DadosProdutoInventario(core::Geracao& g, const std::string& produto, const std::string& padronizacao) {
+    auto q = g.Preparar(
+        "SELECT PR.DESC_PR, PR.DESCNF_PR, PR.UN_PR, PR.CODCONTABIL_PR, (SELECT PP.DESC_PP FROM PADRONIZ_PRODUTO PP "
+        "WHERE PP.PROD_PP = PR.COD_PR AND PP.PADRONIZ_PP = :PADRONIZ) AS DESC_PP, (SELECT MAX(PRECO_TP) FROM "
+        "TABELA_PRECOS_PRODS TP LEFT JOIN TABELA_PRECOS T ON T.ID_TP = TP.ID_TABELA_PRECOS_TP WHERE "
+        "T.COD_TP=:TAB_PRECOS AND PROD_TP = :PRODUTO AND ((PADRON_TP = :PADRONIZ) OR (PADRON_TP = '*'))) AS PRECO "
+        "FROM PRODUTO PR WHERE PR.COD_PR = :PRODUTO");
+    q->Param("PRODUTO", produto).Param("PADRONIZ", padronizacao);
+    q->Param("TAB_PRECOS", TabelaPrecosProdutos(g.params.DATA_INVENTARIO));
+    TDadosProduto d;
+    if (!q->Abrir()) return d;
+    d.unidade = (*q)["UN_PR"].Texto();
+    d.conta = (*q)["CODCONTABIL_PR"].Texto();
+    d.descricao = (*q)["DESCNF_PR"].Texto();
+    if (d.descricao.empty()) d.descricao = (*q)["DESC_PR"].Texto();
+    if (!padronizacao.empty() && padronizacao != "*") d.descricao += " - " + (*q)["DESC_PP"].Texto();
+    d.preco = (*q)["PRECO"].Real();
+    return d;
+}
 
 std::string TabelaPrecosProdutos(const DataHora& dataInventario) {
     return fmt::format("INV{:02}{:04}", dataInventario.mes, dataInventario.ano);
@@ -238,7 +233,8 @@ void AcumularEstoqueProdutos(core::Geracao& g, const std::string& registro, cons
     CarregarPrecos(g, inv);
     AcumularMovimentosProdutos(g, tipos, data, inv);
     AcumularEstoqueProducao(g, tipos, data, inv);
-    // Os produtos em poder de terceiros e de terceiros se somam aqui com o bloco K.
+    AcumularProdEmPoderTerceiros(g, data, inv);
+    AcumularProdDeTerceiros(g, registro, data, inv);
     g.progresso.IniciarEtapa("Gravando Estoque de Produto Acabado...", static_cast<int>(inv.cdsInventProd.size()));
     const std::string origem = util::W("tabela de preços ") + TabelaPrecosProdutos(g.params.DATA_INVENTARIO);
     std::set<std::string> negativos;

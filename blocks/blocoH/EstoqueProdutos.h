@@ -45,6 +45,14 @@ struct TInventarioProdutos {
     std::map<std::tuple<std::string, std::string, std::string>, std::pair<double, double>> cdsPrecoTabInvTam;
 };
 
+// sqlDadosProdutoPadroniz: unidade, conta, descrição ("DESCNF - padronização") e o maior preço da
+// tabela do mês do inventário.
+struct TDadosProduto {
+    std::string unidade, conta, descricao;
+    double preco = 0;
+};
+TDadosProduto DadosProdutoInventario(core::Geracao& g, const std::string& produto, const std::string& padronizacao);
+
 // Código da tabela de preços dos produtos do mês do inventário: INV122023.
 std::string TabelaPrecosProdutos(const util::DataHora& dataInventario);
 
@@ -56,7 +64,8 @@ void AcumularProdutoInventario(TInventarioProdutos& inv, const TMovimentoProduto
 SqlMontado ConsultaEstoqueProducao(const core::TParametros& params, const TTiposFiscaisEstoque& tipos,
                                    const util::DataHora& data);
 
-// Acumula, valora e grava uma linha por posição. Nada sem o tipo fiscal de produto acabado.
+// Acumula (estoque próprio, depois os produtos em poder de terceiros e os de terceiros até 'data'),
+// valora e grava uma linha por posição. Nada sem o tipo fiscal de produto acabado.
 void AcumularEstoqueProdutos(core::Geracao& g, const std::string& registro, const util::DataHora& data,
                              const TTiposFiscaisEstoque& tipos);
 
