@@ -8,6 +8,7 @@
 #include "core/Formatacao.h"
 #include "core/Geracao.h"
 #include "util/Datas.h"
+#include "util/Texto1252.h"
 
 namespace blocks {
 
@@ -155,7 +156,7 @@ void GerarK220(core::Geracao& g) {
         for (const TItemMovimento& item : m.itens) (item.saida ? origem : destino) = &item;
         if (!origem || !destino) {
             g.AdicionarErro("K220", "Transferência interna {} sem item de {}: fica fora do arquivo.", m.id,
-                            origem ? "entrada" : "saída");
+                            util::W(origem ? "entrada" : "saída"));
             return;
         }
         AcumularK220(g, m.data, origem->codigo, destino->codigo, origem->quantidade, destino->quantidade);

@@ -41,10 +41,10 @@ std::string GeracaoTeste::LerArquivo() const { return LerConteudo(core::NomeArqu
 
 namespace {
 
-// O que a geração ainda não monta: os blocos D, H, K e 1, o 0002 e as apurações do IPI (E500),
+// O que a geração ainda não monta: os blocos D, H e 1, o 0002 e as apurações do IPI (E500),
 // do ST (E200) e do DIFAL (E300).
 bool AindaNaoGerado(const leiaute::Problema& p) {
-    if (p.tipo == "bloco_ausente") return p.valor == "D" || p.valor == "H" || p.valor == "K" || p.valor == "1";
+    if (p.tipo == "bloco_ausente") return p.valor == "D" || p.valor == "H" || p.valor == "1";
     return p.tipo == "ind_ativ" || p.tipo == "e200_obrigatorio" || p.tipo == "e300_obrigatorio";
 }
 
