@@ -139,6 +139,24 @@ TEST_F(BlocoKTest, PosicoesPorProprietarioComOTerceiroNoK200ENo0150) {
     for (const std::string& item : Registros(linhas, "0200")) EXPECT_FALSE(item.starts_with("|0200|507|")) << item;
 }
 
+TEST_F(BlocoKTest, PosicoesComTerceirosValoradasNoInventario) {
+    erp.Executar(kTerceiros);
+    erp.Executar("UPDATE MPRIMA SET ICM_MP = 18, PIS_MP = 1.65, COFINS_MP = 7.6 WHERE COD_MP = 501;");
+    params.GERAR_BLOCO_K = "N";
+    params.GERAR_REG_H = "S";
+    params.MES_ANO_INVENTARIO = "01/2024";
+    params.DATA_INVENTARIO = DataHora::Data(2024, 1, 31);
+    params.GERAR_VL_ITEM_IR_REG_H010 = true;
+    params.EST_PODER_TERC_CALC_IR_ALIQ_MP = true;
+    V terceiros;
+    for (const std::string& l : Registros(teste::GeracaoTeste::Gerar({{"bloco H", blocks::GerarBlocoH}}), "H010"))
+        if (l.find("|1|T") != std::string::npos || l.find("|2|C") != std::string::npos) terceiros.push_back(l);
+    // 40 de 100 kg remetidos por 1.000,00; para o IR, sem ICMS, PIS e COFINS: 400 × 0,7275 = 291,00.
+    // 30 de 50 kg do cliente recebidos por 500,00.
+    EXPECT_EQ(terceiros, (V{"|H010|501|KG|40,000|10,000000|400,00|1|T000401|||291,00|",
+                            "|H010|503|KG|30,000|10,000000|300,00|2|C000101|||300,00|"}));
+}
+
 TEST_F(BlocoKTest, JanelaDasRemessas) {
     erp.Executar(kTerceiros);
     // A remessa de 10/12/2023 fica fora de uma janela que começa depois dela.
