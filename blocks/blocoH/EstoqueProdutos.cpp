@@ -17,13 +17,6 @@ using util::DataHora;
 
 namespace {
 
-std::vector<std::string> Palavras(const std::string& texto) {
-    std::istringstream in(texto);
-    std::vector<std::string> palavras;
-    for (std::string p; in >> p;) palavras.push_back(p);
-    return palavras;
-}
-
 // Listas de tamanhos (TABELA 22) e grades de quantidades (TABELA 28), lidas uma vez por código.
 class ListasGrade {
 public:
@@ -34,21 +27,13 @@ public:
         if (it != cache.end()) return it->second;
         auto q = g_.Preparar("select t.desc_ta from tabela t where t.num_ta = :num and t.cod_ta = :cod");
         q->Param("num", numero).Param("cod", codigo);
-        return cache[codigo] = Palavras(q->Abrir() ? q->NaPosicao(0).Texto() : std::string());
+        return cache[codigo] = PalavrasDaTabela(q->Abrir() ? q->NaPosicao(0).Texto() : std::string());
     }
 
 private:
     core::Geracao& g_;
     std::map<std::string, std::vector<std::string>> tamanhos_, grades_;
 };
-
-int Inteiro(const std::string& texto) {
-    try {
-        return std::stoi(texto);
-    } catch (const std::exception&) {
-        return 0;
-    }
-}
 
 void CarregarPrecos(core::Geracao& g, TInventarioProdutos& inv) {
     auto q = g.Preparar(
@@ -96,11 +81,10 @@ void AcumularMovimentosProdutos(core::Geracao& g, const TTiposFiscaisEstoque& ti
             AcumularProdutoInventario(inv, m);
             continue;
         }
-        const std::vector<std::string>& tamanhos = listas.Lista("22", numeracao);
-        const std::vector<std::string>& pares = listas.Lista("28", grade);
-        for (size_t i = 0; i < tamanhos.size() && i < pares.size(); ++i) {
-            m.tamanho = tamanhos[i];
-            m.quantidade = quantidade * Inteiro(pares[i]);
+        for (const auto& [tamanho, porTamanho] :
+             TamanhosDaGrade(listas.Lista("22", numeracao), listas.Lista("28", grade))) {
+            m.tamanho = tamanho;
+            m.quantidade = quantidade * porTamanho;
             m.descricao = descricao + m.tamanho;
             AcumularProdutoInventario(inv, m);
         }
@@ -163,6 +147,27 @@ TDadosProduto DadosProdutoInventario(core::Geracao& g, const std::string& produt
     if (!padronizacao.empty() && padronizacao != "*") d.descricao += " - " + (*q)["DESC_PP"].Texto();
     d.preco = (*q)["PRECO"].Real();
     return d;
+}
+
+std::vector<std::string> PalavrasDaTabela(const std::string& texto) {
+    std::istringstream in(texto);
+    std::vector<std::string> palavras;
+    for (std::string p; in >> p;) palavras.push_back(p);
+    return palavras;
+}
+
+std::vector<std::pair<std::string, int>> TamanhosDaGrade(const std::vector<std::string>& tamanhos,
+                                                         const std::vector<std::string>& grade) {
+    std::vector<std::pair<std::string, int>> r;
+    for (size_t i = 0; i < tamanhos.size() && i < grade.size(); ++i) {
+        int quantidade = 0;
+        try {
+            quantidade = std::stoi(grade[i]);
+        } catch (const std::exception&) {
+        }
+        r.emplace_back(tamanhos[i], quantidade);
+    }
+    return r;
 }
 
 std::string TabelaPrecosProdutos(const DataHora& dataInventario) {

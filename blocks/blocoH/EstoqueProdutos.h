@@ -6,6 +6,7 @@
 #include <string>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 #include "blocks/blocoH/FiltrosEstoque.h"
 #include "util/DataHora.h"
@@ -52,6 +53,12 @@ struct TDadosProduto {
     double preco = 0;
 };
 TDadosProduto DadosProdutoInventario(core::Geracao& g, const std::string& produto, const std::string& padronizacao);
+
+// As palavras de uma lista de tamanhos (TABELA 22) ou de uma grade de quantidades (TABELA 28).
+std::vector<std::string> PalavrasDaTabela(const std::string& texto);
+// Cada tamanho com a sua quantidade na grade (inteira), lidos juntos até a lista mais curta acabar.
+std::vector<std::pair<std::string, int>> TamanhosDaGrade(const std::vector<std::string>& tamanhos,
+                                                         const std::vector<std::string>& grade);
 
 // Código da tabela de preços dos produtos do mês do inventário: INV122023.
 std::string TabelaPrecosProdutos(const util::DataHora& dataInventario);

@@ -1,6 +1,5 @@
 #include "blocks/blocoK/EstoqueEscriturado.h"
 
-#include <sstream>
 #include <vector>
 
 #include "blocks/blocoH/BlocoH.h"
@@ -39,7 +38,7 @@ struct TJanelaK280 {
 };
 
 bool MesComK200(core::Geracao& g, const std::string& mesAno) {
-    auto q = g.Preparar("select * from SPED_EFD_K200 where FILIAL_SK = :FILIAL and MES_ANO_GERACAO_SK = :MES_ANO");
+    auto q = g.Preparar("select ID_SK from SPED_EFD_K200 where FILIAL_SK = :FILIAL and MES_ANO_GERACAO_SK = :MES_ANO");
     q->Param("FILIAL", g.params.FILIAL).Param("MES_ANO", mesAno);
     return q->Abrir();
 }
@@ -52,13 +51,6 @@ TJanelaK280 JanelaK280(core::Geracao& g) {
     TJanelaK280 j{anterior.PrimeiroDia().SoData(), anterior.UltimoDia().SoData()};
     j.ler = MesComK200(g, MesAno(j.inicio));
     return j;
-}
-
-std::vector<std::string> Palavras(const std::string& texto) {
-    std::istringstream in(texto);
-    std::vector<std::string> palavras;
-    for (std::string p; in >> p;) palavras.push_back(p);
-    return palavras;
 }
 
 void ParamsJanela(db::Consulta& q, const core::Geracao& g, const TJanelaK280& j) {
@@ -107,12 +99,10 @@ void CorrecoesMovimentosProdutos(core::Geracao& g, const TJanelaK280& j, F&& cor
             corrigir(c);
             continue;
         }
-        const std::vector<std::string> tamanhos = Palavras((*q)["DESC_NUMERACAO"].Texto());
-        const std::vector<std::string> grade = Palavras((*q)["DESC_GRADE"].Texto());
-        for (size_t i = 0; i < tamanhos.size() && i < grade.size(); ++i) {
-            const double porTamanho = std::strtod(grade[i].c_str(), nullptr);
+        for (const auto& [tamanho, porTamanho] : TamanhosDaGrade(PalavrasDaTabela((*q)["DESC_NUMERACAO"].Texto()),
+                                                                   PalavrasDaTabela((*q)["DESC_GRADE"].Texto()))) {
             if (porTamanho <= 0) continue;
-            c.item.tamanho = tamanhos[i];
+            c.item.tamanho = tamanho;
             c.quantidade = quantidade * porTamanho;
             corrigir(c);
         }
