@@ -98,20 +98,13 @@ void AcumularEstoqueProducao(core::Geracao& g, const TTiposFiscaisEstoque& tipos
     db::Consulta q(g.Leitura(), sql.texto);
     sql.Aplicar(q);
     q.Param("DATA_ESTOQUE", util::DataHoraSql(data, 23, 59, 59));
-    std::map<std::pair<std::string, std::string>, TDadosProduto> dados;
+    TDadosProdutos dados(g);
     while (q.Proximo()) {
         TMovimentoProduto m{.produto = q["PROD_PI"].Texto(),
                             .padronizacao = q["PADRON_PI"].Texto(),
                             .tamanho = q["TAMANHO_PI"].Texto(),
                             .quantidade = q["QTDE_ENT"].Real() - q["QTDE_SAI"].Real()};
-        auto it = dados.find({m.produto, m.padronizacao});
-        if (it == dados.end())
-            it = dados.emplace(std::pair{m.produto, m.padronizacao}, DadosProdutoInventario(g, m.produto, m.padronizacao)).first;
-        m.unidade = it->second.unidade;
-        m.conta = it->second.conta;
-        m.preco = it->second.preco;
-        m.descricao = it->second.descricao;
-        if (!m.tamanho.empty() && m.tamanho != "*") m.descricao += m.tamanho;
+        m.preco = dados.Completar(m).preco;
         AcumularProdutoInventario(inv, m);
     }
 }
@@ -147,6 +140,18 @@ TDadosProduto DadosProdutoInventario(core::Geracao& g, const std::string& produt
     if (!padronizacao.empty() && padronizacao != "*") d.descricao += " - " + (*q)["DESC_PP"].Texto();
     d.preco = (*q)["PRECO"].Real();
     return d;
+}
+
+const TDadosProduto& TDadosProdutos::Completar(TMovimentoProduto& m) {
+    auto it = dados_.find({m.produto, m.padronizacao});
+    if (it == dados_.end())
+        it = dados_.emplace(std::pair{m.produto, m.padronizacao}, DadosProdutoInventario(g_, m.produto, m.padronizacao))
+                 .first;
+    m.unidade = it->second.unidade;
+    m.conta = it->second.conta;
+    m.descricao = it->second.descricao;
+    if (!m.tamanho.empty() && m.tamanho != "*") m.descricao += m.tamanho;
+    return it->second;
 }
 
 std::vector<std::string> PalavrasDaTabela(const std::string& texto) {

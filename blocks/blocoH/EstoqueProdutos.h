@@ -54,6 +54,18 @@ struct TDadosProduto {
 };
 TDadosProduto DadosProdutoInventario(core::Geracao& g, const std::string& produto, const std::string& padronizacao);
 
+// Os dados de cada produto e padronização, lidos uma vez por leitura do estoque.
+class TDadosProdutos {
+public:
+    explicit TDadosProdutos(core::Geracao& g) : g_(g) {}
+    // Unidade, conta e descrição (com o tamanho, quando há) no movimento; devolve os dados lidos.
+    const TDadosProduto& Completar(TMovimentoProduto& m);
+
+private:
+    core::Geracao& g_;
+    std::map<std::pair<std::string, std::string>, TDadosProduto> dados_;
+};
+
 // As palavras de uma lista de tamanhos (TABELA 22) ou de uma grade de quantidades (TABELA 28).
 std::vector<std::string> PalavrasDaTabela(const std::string& texto);
 // Cada tamanho com a sua quantidade na grade (inteira), lidos juntos até a lista mais curta acabar.

@@ -1,6 +1,5 @@
 #include "blocks/blocoH/EstoqueTerceiros.h"
 
-#include <map>
 #include <utility>
 
 #include "blocks/bloco0/Participantes.h"
@@ -52,27 +51,6 @@ double BaseIRRemessa(const core::TParametros& p, const db::Consulta& q) {
         if (const double a = q[aliquota].Real(); a > 0) base -= valor * a / 100;
     return base;
 }
-
-// Dados do produto (unidade, conta, descrição) lidos uma vez por produto e padronização.
-class DadosProdutos {
-public:
-    explicit DadosProdutos(core::Geracao& g) : g_(g) {}
-    void Completar(TMovimentoProduto& m) {
-        auto it = dados_.find({m.produto, m.padronizacao});
-        if (it == dados_.end())
-            it = dados_.emplace(std::pair{m.produto, m.padronizacao},
-                                DadosProdutoInventario(g_, m.produto, m.padronizacao))
-                     .first;
-        m.unidade = it->second.unidade;
-        m.conta = it->second.conta;
-        m.descricao = it->second.descricao;
-        if (!m.tamanho.empty() && m.tamanho != "*") m.descricao += m.tamanho;
-    }
-
-private:
-    core::Geracao& g_;
-    std::map<std::pair<std::string, std::string>, TDadosProduto> dados_;
-};
 
 bool ConsiderarRemessaCfop2(core::Geracao& g) {
     auto q = g.Preparar("SELECT VALOR_PA FROM PARAM WHERE GRUPO_PA = :GRUPO AND PARAM_PA = :PARAM");
@@ -231,7 +209,7 @@ void AcumularProdEmPoderTerceiros(core::Geracao& g, const DataHora& data, TInven
     g.progresso.IniciarEtapa("Gerando estoque em Poder de Terceiro ...", 1);
     db::Consulta q = ConsultaRemessasTerceiros(g, g.params.FILIAL, data,
                                                DataBaseInicio(g.params.EST_PODER_PROD_DATA_BASE_INICIO, data));
-    DadosProdutos dados(g);
+    TDadosProdutos dados(g);
     while (q.Proximo()) {
         const double saldo = q["SALDO"].Real();
         if (saldo <= 0) continue;
@@ -255,7 +233,7 @@ void AcumularProdDeTerceiros(core::Geracao& g, const std::string& registro, cons
                              TInventarioProdutos& inv) {
     db::Consulta q = ConsultaEstoqueTerceiros(g, g.params.FILIAL, data,
                                               DataBaseInicio(g.params.EST_TERC_PROD_DATA_BASE_INICIO, data));
-    DadosProdutos dados(g);
+    TDadosProdutos dados(g);
     bool negativo = false;
     while (q.Proximo()) {
         const double saldo = q["SALDO"].Real();
