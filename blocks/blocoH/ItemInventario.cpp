@@ -18,14 +18,19 @@ namespace {
 
 // DESCRICAO_PI do item de estoque do produto, quando o produto pede a descrição do item de estoque.
 std::string DescricaoItemEstoque(core::Geracao& g, const TItemInventario& item, const std::string& codigo) {
-    auto q = g.Preparar(
-        "SELECT FIRST 1 P.DESCRICAO_PI FROM PROD_ITEM_ESTOQUE P INNER JOIN PRODUTO PR ON PR.COD_PR = P.PROD_PI "
-        "AND PR.GERAR_DESC_FAT_PROD_ITEM_EST_PR = 'S' WHERE P.PROD_PI = :PROD AND P.PADRON_PI = :PADRON "
-        "AND P.TAMANHO_PI = :TAM AND P.CODIGO_PI = :COD_PROD");
-    q->Param("PROD", item.produto).Param("PADRON", item.padronizacao).Param("TAM", item.tamanho);
-    q->Param("COD_PROD", codigo);
-    std::string descricao = q->Abrir() ? q->NaPosicao(0).Texto() : std::string();
-    return descricao.empty() ? item.descricao : descricao;
+    auto& descricoes = g.estado.estoque.descricoesItemEstoque;
+    if (!descricoes) {
+        descricoes.emplace();
+        auto q = g.Preparar(
+            "SELECT P.PROD_PI, P.PADRON_PI, P.TAMANHO_PI, P.CODIGO_PI, P.DESCRICAO_PI FROM PROD_ITEM_ESTOQUE P "
+            "INNER JOIN PRODUTO PR ON PR.COD_PR = P.PROD_PI AND PR.GERAR_DESC_FAT_PROD_ITEM_EST_PR = 'S'");
+        while (q->Proximo())
+            descricoes->try_emplace({(*q)["PROD_PI"].Texto(), (*q)["PADRON_PI"].Texto(), (*q)["TAMANHO_PI"].Texto(),
+                                     (*q)["CODIGO_PI"].Texto()},
+                                    (*q)["DESCRICAO_PI"].Texto());
+    }
+    const auto it = descricoes->find({item.produto, item.padronizacao, item.tamanho, codigo});
+    return it == descricoes->end() || it->second.empty() ? item.descricao : it->second;
 }
 
 struct Valores {
