@@ -179,6 +179,17 @@ TEST_F(BlocoKTest, JanelaDasRemessas) {
         EXPECT_EQ(blocks::DataBaseInicio(c.parametro, c.referencia), c.inicio) << c.referencia.Texto();
 }
 
+TEST_F(BlocoKTest, SaldoZeradoNaoEntraESaldoNegativoAvisa) {
+    erp.Executar(kTerceiros);
+    erp.Executar(R"(
+UPDATE ITENSNS_ENTRADAMP SET QTDE_RETORNO_EI = 100;
+UPDATE NOTASAI_RETORNO SET QTDE_RETORNO_NR = 60;
+)");
+    EXPECT_EQ(GerarK("K200"), V{"|K200|31012024|501|10,000|0||"});
+    EXPECT_FALSE(TemErro("K200", "Materiais em Poder de Terceiros Negativo"));
+    EXPECT_TRUE(TemErro("K200", "Existem Itens com Estoque de Materiais de Terceiros Negativo"));
+}
+
 TEST_F(BlocoKTest, ProdutosDeTerceirosEEmPoderDeTerceiros) {
     erp.Executar(R"(
 INSERT INTO NOTASAI (FILIAL_NS, DOCTO_NS, SERIE_NS, CLIFORREP_NS, CODIGO_NS, TPNOTA_NS, CHAVE_NFE_NS, CFOP2_NS)
