@@ -149,7 +149,7 @@ void AcumularCorrecoes(core::Geracao& g) {
             g.AdicionarErro("K280",
                             "Correção de estoque do item \"{}\" marcada para {}, que não é anterior ao período: fica "
                             "fora do K280 (informe o mês corrigido no movimento).",
-                            codigo, c.mesAno.empty() ? core::FormatarDataEFD(data) : c.mesAno);
+                            codigo, c.mesAno.empty() ? data.Texto() : c.mesAno);
             return;
         }
         AcumularK280(g, c.entsai, codigo, c.quantidade, "", "0", data);

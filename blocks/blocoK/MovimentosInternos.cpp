@@ -82,7 +82,7 @@ void AcumularItensFaturados(core::Geracao& g) {
     while (q->Proximo()) {
         const std::string produto = (*q)["PROD_DI"].Texto(), padronizacao = (*q)["PADRON_DI"].Texto(),
                           tamanho = (*q)["TAM_DI"].Texto(), faturado = (*q)["PROD_SA"].Texto();
-        if (produto.empty() || padronizacao.empty() || tamanho.empty()) continue;
+        if (produto.empty() || padronizacao.empty() || tamanho.empty() || faturado.empty()) continue;
         const std::string entregue = produto + "." + padronizacao + "." + tamanho;
         if (entregue == faturado) continue;
         const std::string origemErro = "item faturado " + faturado + " entregue como " + entregue;
