@@ -7,6 +7,7 @@
 #include "core/Geracao.h"
 #include "util/Datas.h"
 #include "util/Texto1252.h"
+#include "util/TracoSql.h"
 
 namespace blocks {
 
@@ -76,6 +77,7 @@ void AcumularMPEmPoderTerceiros(core::Geracao& g, const std::string& registro, c
         ":DATA_INI_REMESSA, :DATA_FIM_REMESSA, 'N') P left join MPRIMA MP on MP.COD_MP = P.COD_MPRIMA left join "
         "TABELA COR on COR.NUM_TA='23' and COR.COD_TA = P.COD_COR where MP.TIPO_FISCAL_MP in ( " +
         sql.Lista("TIPO_FISCAL", tipos.materiais) + " )" + ExcecoesMateriais(g.params, sql);
+    util::SalvarSql("sqlSaidasInd", sql.texto);
     db::Consulta q(g.Leitura(), sql.texto);
     sql.Aplicar(q);
     q.Param("FIL", g.params.FILIAL);
@@ -121,6 +123,7 @@ void AcumularMPDeTerceiros(core::Geracao& g, const std::string& registro, const 
         "AND MP.TIPO_FISCAL_MP in ( " +
         sql.Lista("TIPO_FISCAL", tipos.materiais) + " )" + ExcecoesMateriais(g.params, sql) +
         " AND FILIAL_NOTAENT_EMP = :FIL_ORIG ORDER BY FILIAL_EMP, MPRIMA_EMP, COR_EMP, TAMANHO_EMP";
+    util::SalvarSql("sqlEstTerc", sql.texto);
     db::Consulta q(g.Leitura(), sql.texto);
     sql.Aplicar(q);
     q.Param("FIL_ORIG", g.params.FILIAL);
@@ -177,6 +180,7 @@ db::Consulta ConsultaRemessasTerceiros(core::Geracao& g, int filial, const DataH
         "PRECO_SA, FILIAL_SA, DOCTO_SA, SERIE_SA, ITEM_SA) S GROUP BY S.COD_PROD_SA, S.COD_PADRON_SA, S.TAMANHO_SA, "
         "S.CODIGO_NS, S.NOME_NS, S.CLIFORREP_NS, S.PRECO_SA, S.CNPJ_NS HAVING SUM(S.QTDE_REMESSA - S.QTDE_RETORNO) "
         ">= 0";
+    util::SalvarSql("sqlEstEmPoderTerc", sql);
     db::Consulta q(g.Leitura(), sql);
     q.Param("FILIAL_REMESSA", filial).Param("DATA_INI_REMESSA", InicioDoDia(inicio));
     q.Param("DATA_FIM_REMESSA", FimDoDia(data));
@@ -184,8 +188,7 @@ db::Consulta ConsultaRemessasTerceiros(core::Geracao& g, int filial, const DataH
 }
 
 db::Consulta ConsultaEstoqueTerceiros(core::Geracao& g, int filial, const DataHora& data, const DataHora& inicio) {
-    db::Consulta q(
-        g.Leitura(),
+    const std::string sql =
         "select RES.*, RES.QTDE_EMP - RES.QTDE_SAIDA SALDO from (select EMP.PROD_EMP, PR.DESC_PR, EMP.PADRON_EMP, "
         "EMP.TAMANHO_EMP, PR.UN_PR, PR.CODCONTABIL_PR, EMP.QTDE_EMP, EMP.PRREAL_EMP, PR.CNBM_PR, EMP.ICMS_EMP, "
         "EMP.PRECO_EMP, NE.CLIFOR_NE, EMP.FORNEC_EMP COD_CLIFOR, case when NE.CLIFOR_NE = 'C' then C.NOME_CL else "
@@ -200,7 +203,9 @@ db::Consulta ConsultaEstoqueTerceiros(core::Geracao& g, int filial, const DataHo
         "C.COD_CL = EMP.FORNEC_EMP and NE.CLIFOR_NE = 'C' left join FORNECEDOR FO on FO.CODIGO = EMP.FORNEC_EMP and "
         "NE.CLIFOR_NE = 'F' where EMP.CFOP_EMP like '%905' and DATA_EMP between :DATA_INI and :DATA_FIM and "
         "EMP.FILIAL_EMP = :FILIAL and EMP.QTDE_EMP > 0 and ((EMP.PROD_EMP is not null) and (EMP.PROD_EMP <> '')) "
-        "order by EMP.FILIAL_EMP, EMP.PROD_EMP, EMP.PADRON_EMP, EMP.TAMANHO_EMP, NE.CLIFOR_NE, NE.FORNEC_NE) RES");
+        "order by EMP.FILIAL_EMP, EMP.PROD_EMP, EMP.PADRON_EMP, EMP.TAMANHO_EMP, NE.CLIFOR_NE, NE.FORNEC_NE) RES";
+    util::SalvarSql("sqlEstoqueTerc", sql);
+    db::Consulta q(g.Leitura(), sql);
     q.Param("FILIAL", filial).Param("DATA_INI", InicioDoDia(inicio)).Param("DATA_FIM", FimDoDia(data));
     return q;
 }
