@@ -1,11 +1,12 @@
 #pragma once
 // O estado de uma execução: uma estrutura por bloco dono, refeita a cada geração. Só o código do
-// bloco dono escreve na sua; os outros blocos chamam as funções que ele oferece. O bloco K e o
-// bloco 1 ganham a sua estrutura aqui quando forem construídos.
+// bloco dono escreve na sua; os outros blocos chamam as funções que ele oferece. O bloco 1 ganha a
+// sua estrutura aqui quando for construído.
 #include "blocks/bloco0/TabelasBloco0.h"
 #include "blocks/blocoC/EstadoBlocoC.h"
 #include "blocks/blocoE/Apuracao.h"
 #include "blocks/blocoH/EstadoEstoque.h"
+#include "blocks/blocoK/EstadoBlocoK.h"
 
 namespace blocks {
 
@@ -14,6 +15,7 @@ struct EstadoExecucao {
     TEstadoBlocoC blocoC;  // blocks/blocoC/ (totais do RET para o bloco 1)
     TApuracao apuracao;    // blocks/blocoE/
     TEstadoEstoque estoque;  // blocks/blocoH/ (blocos H e K)
+    TEstadoBlocoK blocoK;    // blocks/blocoK/
 };
 
 }  // namespace blocks

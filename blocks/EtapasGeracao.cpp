@@ -10,6 +10,7 @@
 #include "blocks/blocoD/BlocoD.h"
 #include "blocks/blocoE/BlocoE.h"
 #include "blocks/blocoH/BlocoH.h"
+#include "blocks/blocoK/BlocoK.h"
 #include "core/FechamentoBlocos.h"
 
 namespace blocks {
@@ -38,6 +39,7 @@ std::vector<core::EtapaGeracao> EtapasGeracao() {
              if (g.params.DATA_INI >= DataHora::Data(2011, 1, 1)) GerarBlocoG(g);
          }},
         {"bloco H", GerarBlocoH},
+        {"bloco K", GerarBlocoK},
         {"bloco 1", GerarBloco1},
         {"família do 0200",
          [](core::Geracao& g) {

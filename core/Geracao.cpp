@@ -35,6 +35,7 @@ void PrepararGeracao(Geracao& g) {
     g.erros.Limpar();
     g.aliqIcmsInternaUF = AliquotaInternaUF(g);
     g.consultas = ConsultasGeracao{};
+    g.aoConcluir.clear();
     g.estado = blocks::EstadoExecucao{};
     g.caches->Carregar(g.Leitura());
 }
@@ -50,6 +51,7 @@ int64_t GerarArquivoSped(Geracao& g, const std::string& arquivoUnificar, const s
         ConferenciaArquivo conferencia(NomeArquivoSped(g.params));
         const int64_t linhas = GravarArquivoTxt(g, [&conferencia](std::string_view l) { conferencia.Linha(l); });
         g.sped.EncerrarGeracao();
+        for (const auto& gravar : g.aoConcluir) gravar(g);
         conferencia.Concluir(g.erros);
         if (!g.erros.Vazia() && g.imprimirErros) g.imprimirErros(g.erros);
         return linhas;

@@ -41,6 +41,9 @@ struct Geracao {
     ConsultasGeracao consultas{};  // comandos preparados na transação da execução
     // Caches dos cadastros: o módulo de dados põe aqui os seus, que valem entre execuções.
     std::shared_ptr<CachesErp> caches = std::make_shared<CachesErp>();
+    // Gravações no ERP que só valem para uma geração concluída: chamadas, na ordem, depois que o
+    // arquivo foi escrito (uma geração que falha não as faz).
+    std::vector<std::function<void(Geracao&)>> aoConcluir{};
 
     // As tabelas de trabalho, uma estrutura por bloco dono (blocks/EstadoExecucao.h). Por último: nada
     // que se constrói depois dela pode falhar no meio da construção de uma Geracao.

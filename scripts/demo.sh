@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Cria a instalação de demonstração (se ainda não existe) e gera a EFD do mês anterior da filial 1.
+# Cria a instalação de demonstração (se ainda não existe) e gera a EFD do mês anterior da filial 1,
+# com o estoque escriturado (bloco K completo).
 set -euo pipefail
 BUILD=$1
 RAIZ=$(cd "$(dirname "$0")/.." && pwd)
@@ -9,7 +10,7 @@ if [ ! -f "$DEMO/ERP.FDB" ]; then
 fi
 PERIODO=$(date -d "$(date +%Y-%m-01) -1 month" +%m/%Y)
 set +e
-"$BUILD/cli/efd" gerar --pasta "$DEMO" --filial 1 --periodo "$PERIODO" --dir "$DEMO/SPED_EFD" --sim
+"$BUILD/cli/efd" gerar --pasta "$DEMO" --filial 1 --periodo "$PERIODO" --bloco-k S --dir "$DEMO/SPED_EFD" --sim
 rc=$?
 set -e
 # 3: arquivo gerado, com problemas apontados pela conferência (blocos ainda não gerados, por exemplo)

@@ -56,7 +56,7 @@ void GravarInventario(core::Geracao& g) {
 
     const TTiposFiscaisEstoque tipos = TiposFiscaisEstoque(g);
     TabelaEstMP cdsEstMP;
-    AcumularEstoqueMateriais(g, tipos, data, cdsEstMP);
+    AcumularEstoqueMateriais(g, "H010", tipos, data, cdsEstMP);
     ValorarEstoqueMateriais(g, "H010", cdsEstMP);
     AcumularEstoqueProdutos(g, "H010", data, tipos);
     VerificarTransferenciaInterna(g, DataHora::Data(data.ano, data.mes, 1), data);

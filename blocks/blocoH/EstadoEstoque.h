@@ -3,6 +3,7 @@
 // linhas H010/H020 que esperam o H005 e o ICMS dos itens inventariados (cdsProdMPH020). Só o
 // código de blocks/blocoH/ escreve aqui.
 #include <map>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -27,6 +28,10 @@ struct TEstadoEstoque {
     std::vector<core::TRegistroEFD> linhasInventario;  // H010 e H020, gravados depois do H005
     bool gerarH020 = false;                            // motivo "02" a "05"
     std::map<ChaveH020, std::vector<TLinhaH020>> cdsProdMPH020;
+    // DESCRICAO_PI dos itens de estoque dos produtos que pedem essa descrição, por PROD_PI,
+    // PADRON_PI, TAMANHO_PI e CODIGO_PI; lidas de uma vez na primeira posição de produto.
+    std::optional<std::map<std::tuple<std::string, std::string, std::string, std::string>, std::string>>
+        descricoesItemEstoque;
 };
 
 }  // namespace blocks

@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "blocks/blocoH/EstoqueTerceiros.h"
 #include "blocks/blocoH/ItemInventario.h"
 #include "core/Formatacao.h"
 #include "core/Geracao.h"
@@ -19,13 +20,6 @@ std::string Opcao(const core::Geracao& g) { return g.params.CALC_PRECO_INVENT; }
 
 // Código da tabela de preços das matérias-primas do mês: INVM122023.
 std::string TabelaPrecosMateriais(const DataHora& data) { return fmt::format("INVM{:02}{:04}", data.mes, data.ano); }
-
-// "and ((GRUPO_MP not in (...) or (GRUPO_MP is null)))", quando há exceções.
-std::string Excecoes(SqlMontado& sql, const std::string& coluna, const std::string& lista, const char* prefixo) {
-    const std::vector<std::string> codigos = ListaEntreAspas(lista);
-    if (codigos.empty()) return {};
-    return " and ((" + coluna + " not in ( " + sql.Lista(prefixo, codigos) + " ) or (" + coluna + " is null)))";
-}
 
 SqlMontado ConsultaEstoqueProprio(const core::Geracao& g, const TTiposFiscaisEstoque& tipos) {
     const core::TParametros& p = g.params;
@@ -62,8 +56,7 @@ SqlMontado ConsultaEstoqueProprio(const core::Geracao& g, const TTiposFiscaisEst
              "EP.FILIAL_EP AND PP.PMPRIMA = EP.MPRIMA_EP AND EP.COR_EP = PP.PCOR";
     s += " where " + FiltroFilialEstoque(p, sql, "FILIAL_EP");
     s += " and TIPO_FISCAL_MP in ( " + sql.Lista("TIPO_FISCAL", tipos.materiais) + " )";
-    s += Excecoes(sql, "GRUPO_MP", p.INV_EXCETO_GRUPO_MP, "EXCETO_GRUPO");
-    s += Excecoes(sql, "TIPO_MP", p.INV_EXCETO_TIPO_MP, "EXCETO_TIPO");
+    s += ExcecoesMateriais(p, sql);
     s += " and EP.MPRIMA_EP > 0 order by FILIAL_EP, COD_MP";
     return sql;
 }
@@ -82,13 +75,6 @@ std::pair<std::string, std::string> DonoDaFilial(const core::TParametros& p, int
     if (p.FIL_EST_PODER_TERC > 0 && filial == p.FIL_EST_PODER_TERC) return {"1", "0"};
     if (p.FIL_EST_DE_TERC > 0 && filial == p.FIL_EST_DE_TERC) return {"2", "0"};
     return {"0", "0"};
-}
-
-std::pair<std::string, std::string> CorTamanho(const core::Geracao& g, std::string cor, std::string tamanho) {
-    const bool antes2016 = g.params.DATA_INI < DataHora::Data(2016, 1, 1);
-    if (!g.configuracoes.GERAR_COR_MPRIMA || (antes2016 && g.configuracoes.COD_CONTABILIDADE == "FENUKA")) return {};
-    if (tamanho.empty() && cor == "000" && antes2016) cor.clear();
-    return {cor, tamanho};
 }
 
 const char* MensagemNegativo(const std::string& proprietario) {
@@ -126,8 +112,15 @@ std::string OrigemPreco(const core::Geracao& g) {
 
 }  // namespace
 
-void AcumularEstoqueMateriais(core::Geracao& g, const TTiposFiscaisEstoque& tipos, const DataHora& data,
-                              TabelaEstMP& cdsEstMP) {
+std::pair<std::string, std::string> CorTamanhoEstoque(const core::Geracao& g, std::string cor, std::string tamanho) {
+    const bool antes2016 = g.params.DATA_INI < DataHora::Data(2016, 1, 1);
+    if (!g.configuracoes.GERAR_COR_MPRIMA || (antes2016 && g.configuracoes.COD_CONTABILIDADE == "FENUKA")) return {};
+    if (tamanho.empty() && cor == "000" && antes2016) cor.clear();
+    return {cor, tamanho};
+}
+
+void AcumularEstoqueMateriais(core::Geracao& g, const std::string& registro, const TTiposFiscaisEstoque& tipos,
+                              const DataHora& data, TabelaEstMP& cdsEstMP) {
     cdsEstMP.clear();
     if (tipos.materiais.empty()) return;
     g.progresso.IniciarEtapa(util::W("Acumulando estoque das matérias-primas.."), ContarEstoque(g));
@@ -140,7 +133,7 @@ void AcumularEstoqueMateriais(core::Geracao& g, const TTiposFiscaisEstoque& tipo
     if (q.TemParam("DATA_INVENT")) q.Param("DATA_INVENT", g.params.DATA_INVENTARIO);
     while (q.Proximo()) {
         const auto [dono, participante] = DonoDaFilial(g.params, static_cast<int>(q["FILIAL_EP"].Inteiro()));
-        auto [cor, tamanho] = CorTamanho(g, q["COR_EP"].Texto(), q["TAMANHO_EP"].Texto());
+        auto [cor, tamanho] = CorTamanhoEstoque(g, q["COR_EP"].Texto(), q["TAMANHO_EP"].Texto());
         const auto [it, nova] = cdsEstMP.try_emplace(
             ChaveMP{static_cast<int>(q["COD_MP"].Inteiro()), std::move(cor), std::move(tamanho), dono, participante});
         TPosicaoMP& p = it->second;
@@ -171,6 +164,8 @@ void AcumularEstoqueMateriais(core::Geracao& g, const TTiposFiscaisEstoque& tipo
         p.CUSTO = Arredondar(p.CUSTO + valor, 6);
         g.progresso.Incrementar(1);
     }
+    AcumularMPEmPoderTerceiros(g, registro, tipos, data, cdsEstMP);
+    AcumularMPDeTerceiros(g, registro, tipos, data, cdsEstMP);
 }
 
 double ValorIRMaterial(const core::TParametros& params, const std::string& proprietario, const TPosicaoMP& p) {
@@ -208,7 +203,7 @@ void ValorarEstoqueMateriais(core::Geracao& g, const std::string& registro, Tabe
         if (proprio && opcao == "TP") {
             p.CUSTO = Arredondar(p.PRECO_TAB_PRECO_INV, 8);
             p.CUSTO_IR = Arredondar(p.PRECO_IR_TAB_PRECO_INV, 8);
-        } else if (proprio && opcao == "MC") {
+        } else if (proprio && opcao == "MC" && registro == "H010") {  // o K200 não leva valor
             // O custo da ficha técnica dos materiais de tipo "03" entra com o consumo do bloco K.
             p.CUSTO = Arredondar(p.ESTOQUE * CustoMedioUltimasCompras(g, chave, p.ESTOQUE), 2);
         }

@@ -30,10 +30,15 @@ struct TPosicaoMP {
 using ChaveMP = std::tuple<int, std::string, std::string, std::string, std::string>;
 using TabelaEstMP = std::map<ChaveMP, TPosicaoMP>;
 
-// Estoque próprio do mês de 'data' acumulado em 'cdsEstMP'. Nada sem tipo fiscal de matéria-prima.
-// As posições em poder de terceiros e de terceiros se somam a esta mesma tabela depois dela.
-void AcumularEstoqueMateriais(core::Geracao& g, const TTiposFiscaisEstoque& tipos, const util::DataHora& data,
-                              TabelaEstMP& cdsEstMP);
+// Estoque próprio do mês de 'data' acumulado em 'cdsEstMP', e depois os materiais em poder de
+// terceiros e os de terceiros em poder da filial até 'data' (EstoqueTerceiros.h). Nada sem tipo
+// fiscal de matéria-prima. 'registro' ("H010" ou "K200") dá nome às mensagens.
+void AcumularEstoqueMateriais(core::Geracao& g, const std::string& registro, const TTiposFiscaisEstoque& tipos,
+                              const util::DataHora& data, TabelaEstMP& cdsEstMP);
+
+// Cor e tamanho de uma posição de material: vazios sem SPED/GERAR_COR_MPRIMA (e para FENUKA antes
+// de 2016); antes de 2016 a cor "000" sem tamanho fica vazia.
+std::pair<std::string, std::string> CorTamanhoEstoque(const core::Geracao& g, std::string cor, std::string tamanho);
 
 // Tira as posições sem estoque (avisando os negativos), valora e grava uma linha por posição.
 void ValorarEstoqueMateriais(core::Geracao& g, const std::string& registro, TabelaEstMP& cdsEstMP);

@@ -3,6 +3,7 @@
 #include <set>
 #include <sstream>
 
+#include "blocks/blocoH/EstoqueTerceiros.h"
 #include "blocks/blocoH/ItemInventario.h"
 #include "core/Formatacao.h"
 #include "core/Geracao.h"
@@ -16,13 +17,6 @@ using util::DataHora;
 
 namespace {
 
-std::vector<std::string> Palavras(const std::string& texto) {
-    std::istringstream in(texto);
-    std::vector<std::string> palavras;
-    for (std::string p; in >> p;) palavras.push_back(p);
-    return palavras;
-}
-
 // Listas de tamanhos (TABELA 22) e grades de quantidades (TABELA 28), lidas uma vez por código.
 class ListasGrade {
 public:
@@ -33,21 +27,13 @@ public:
         if (it != cache.end()) return it->second;
         auto q = g_.Preparar("select t.desc_ta from tabela t where t.num_ta = :num and t.cod_ta = :cod");
         q->Param("num", numero).Param("cod", codigo);
-        return cache[codigo] = Palavras(q->Abrir() ? q->NaPosicao(0).Texto() : std::string());
+        return cache[codigo] = PalavrasDaTabela(q->Abrir() ? q->NaPosicao(0).Texto() : std::string());
     }
 
 private:
     core::Geracao& g_;
     std::map<std::string, std::vector<std::string>> tamanhos_, grades_;
 };
-
-int Inteiro(const std::string& texto) {
-    try {
-        return std::stoi(texto);
-    } catch (const std::exception&) {
-        return 0;
-    }
-}
 
 void CarregarPrecos(core::Geracao& g, TInventarioProdutos& inv) {
     auto q = g.Preparar(
@@ -95,41 +81,14 @@ void AcumularMovimentosProdutos(core::Geracao& g, const TTiposFiscaisEstoque& ti
             AcumularProdutoInventario(inv, m);
             continue;
         }
-        const std::vector<std::string>& tamanhos = listas.Lista("22", numeracao);
-        const std::vector<std::string>& pares = listas.Lista("28", grade);
-        for (size_t i = 0; i < tamanhos.size() && i < pares.size(); ++i) {
-            m.tamanho = tamanhos[i];
-            m.quantidade = quantidade * Inteiro(pares[i]);
+        for (const auto& [tamanho, porTamanho] :
+             TamanhosDaGrade(listas.Lista("22", numeracao), listas.Lista("28", grade))) {
+            m.tamanho = tamanho;
+            m.quantidade = quantidade * porTamanho;
             m.descricao = descricao + m.tamanho;
             AcumularProdutoInventario(inv, m);
         }
     }
-}
-
-// sqlDadosProdutoPadroniz: unidade, conta, descrição e o maior preço da tabela do mês.
-struct DadosProduto {
-    std::string unidade, conta, descricao;
-    double preco = 0;
-};
-
-DadosProduto LerDadosProduto(core::Geracao& g, const std::string& produto, const std::string& padronizacao) {
-    auto q = g.Preparar(
-        "SELECT PR.DESC_PR, PR.DESCNF_PR, PR.UN_PR, PR.CODCONTABIL_PR, (SELECT PP.DESC_PP FROM PADRONIZ_PRODUTO PP "
-        "WHERE PP.PROD_PP = PR.COD_PR AND PP.PADRONIZ_PP = :PADRONIZ) AS DESC_PP, (SELECT MAX(PRECO_TP) FROM "
-        "TABELA_PRECOS_PRODS TP LEFT JOIN TABELA_PRECOS T ON T.ID_TP = TP.ID_TABELA_PRECOS_TP WHERE "
-        "T.COD_TP=:TAB_PRECOS AND PROD_TP = :PRODUTO AND ((PADRON_TP = :PADRONIZ) OR (PADRON_TP = '*'))) AS PRECO "
-        "FROM PRODUTO PR WHERE PR.COD_PR = :PRODUTO");
-    q->Param("PRODUTO", produto).Param("PADRONIZ", padronizacao);
-    q->Param("TAB_PRECOS", TabelaPrecosProdutos(g.params.DATA_INVENTARIO));
-    DadosProduto d;
-    if (!q->Abrir()) return d;
-    d.unidade = (*q)["UN_PR"].Texto();
-    d.conta = (*q)["CODCONTABIL_PR"].Texto();
-    d.descricao = (*q)["DESCNF_PR"].Texto();
-    if (d.descricao.empty()) d.descricao = (*q)["DESC_PR"].Texto();
-    if (!padronizacao.empty() && padronizacao != "*") d.descricao += " - " + (*q)["DESC_PP"].Texto();
-    d.preco = (*q)["PRECO"].Real();
-    return d;
 }
 
 void AcumularEstoqueProducao(core::Geracao& g, const TTiposFiscaisEstoque& tipos, const DataHora& data,
@@ -139,20 +98,13 @@ void AcumularEstoqueProducao(core::Geracao& g, const TTiposFiscaisEstoque& tipos
     db::Consulta q(g.Leitura(), sql.texto);
     sql.Aplicar(q);
     q.Param("DATA_ESTOQUE", util::DataHoraSql(data, 23, 59, 59));
-    std::map<std::pair<std::string, std::string>, DadosProduto> dados;
+    TDadosProdutos dados(g);
     while (q.Proximo()) {
         TMovimentoProduto m{.produto = q["PROD_PI"].Texto(),
                             .padronizacao = q["PADRON_PI"].Texto(),
                             .tamanho = q["TAMANHO_PI"].Texto(),
                             .quantidade = q["QTDE_ENT"].Real() - q["QTDE_SAI"].Real()};
-        auto it = dados.find({m.produto, m.padronizacao});
-        if (it == dados.end())
-            it = dados.emplace(std::pair{m.produto, m.padronizacao}, LerDadosProduto(g, m.produto, m.padronizacao)).first;
-        m.unidade = it->second.unidade;
-        m.conta = it->second.conta;
-        m.preco = it->second.preco;
-        m.descricao = it->second.descricao;
-        if (!m.tamanho.empty() && m.tamanho != "*") m.descricao += m.tamanho;
+        m.preco = dados.Completar(m).preco;
         AcumularProdutoInventario(inv, m);
     }
 }
@@ -169,6 +121,59 @@ const char* MensagemNegativo(const std::string& proprietario) {
 }
 
 }  // namespace
+
+TDadosProduto DadosProdutoInventario(core::Geracao& g, const std::string& produto, const std::string& padronizacao) {
+    auto q = g.Preparar(
+        "SELECT PR.DESC_PR, PR.DESCNF_PR, PR.UN_PR, PR.CODCONTABIL_PR, (SELECT PP.DESC_PP FROM PADRONIZ_PRODUTO PP "
+        "WHERE PP.PROD_PP = PR.COD_PR AND PP.PADRONIZ_PP = :PADRONIZ) AS DESC_PP, (SELECT MAX(PRECO_TP) FROM "
+        "TABELA_PRECOS_PRODS TP LEFT JOIN TABELA_PRECOS T ON T.ID_TP = TP.ID_TABELA_PRECOS_TP WHERE "
+        "T.COD_TP=:TAB_PRECOS AND PROD_TP = :PRODUTO AND ((PADRON_TP = :PADRONIZ) OR (PADRON_TP = '*'))) AS PRECO "
+        "FROM PRODUTO PR WHERE PR.COD_PR = :PRODUTO");
+    q->Param("PRODUTO", produto).Param("PADRONIZ", padronizacao);
+    q->Param("TAB_PRECOS", TabelaPrecosProdutos(g.params.DATA_INVENTARIO));
+    TDadosProduto d;
+    if (!q->Abrir()) return d;
+    d.unidade = (*q)["UN_PR"].Texto();
+    d.conta = (*q)["CODCONTABIL_PR"].Texto();
+    d.descricao = (*q)["DESCNF_PR"].Texto();
+    if (d.descricao.empty()) d.descricao = (*q)["DESC_PR"].Texto();
+    if (!padronizacao.empty() && padronizacao != "*") d.descricao += " - " + (*q)["DESC_PP"].Texto();
+    d.preco = (*q)["PRECO"].Real();
+    return d;
+}
+
+const TDadosProduto& TDadosProdutos::Completar(TMovimentoProduto& m) {
+    auto it = dados_.find({m.produto, m.padronizacao});
+    if (it == dados_.end())
+        it = dados_.emplace(std::pair{m.produto, m.padronizacao}, DadosProdutoInventario(g_, m.produto, m.padronizacao))
+                 .first;
+    m.unidade = it->second.unidade;
+    m.conta = it->second.conta;
+    m.descricao = it->second.descricao;
+    if (!m.tamanho.empty() && m.tamanho != "*") m.descricao += m.tamanho;
+    return it->second;
+}
+
+std::vector<std::string> PalavrasDaTabela(const std::string& texto) {
+    std::istringstream in(texto);
+    std::vector<std::string> palavras;
+    for (std::string p; in >> p;) palavras.push_back(p);
+    return palavras;
+}
+
+std::vector<std::pair<std::string, int>> TamanhosDaGrade(const std::vector<std::string>& tamanhos,
+                                                         const std::vector<std::string>& grade) {
+    std::vector<std::pair<std::string, int>> r;
+    for (size_t i = 0; i < tamanhos.size() && i < grade.size(); ++i) {
+        int quantidade = 0;
+        try {
+            quantidade = std::stoi(grade[i]);
+        } catch (const std::exception&) {
+        }
+        r.emplace_back(tamanhos[i], quantidade);
+    }
+    return r;
+}
 
 std::string TabelaPrecosProdutos(const DataHora& dataInventario) {
     return fmt::format("INV{:02}{:04}", dataInventario.mes, dataInventario.ano);
@@ -238,7 +243,8 @@ void AcumularEstoqueProdutos(core::Geracao& g, const std::string& registro, cons
     CarregarPrecos(g, inv);
     AcumularMovimentosProdutos(g, tipos, data, inv);
     AcumularEstoqueProducao(g, tipos, data, inv);
-    // Os produtos em poder de terceiros e de terceiros se somam aqui com o bloco K.
+    AcumularProdEmPoderTerceiros(g, data, inv);
+    AcumularProdDeTerceiros(g, registro, data, inv);
     g.progresso.IniciarEtapa("Gravando Estoque de Produto Acabado...", static_cast<int>(inv.cdsInventProd.size()));
     const std::string origem = util::W("tabela de preços ") + TabelaPrecosProdutos(g.params.DATA_INVENTARIO);
     std::set<std::string> negativos;

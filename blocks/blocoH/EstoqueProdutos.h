@@ -6,6 +6,7 @@
 #include <string>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 #include "blocks/blocoH/FiltrosEstoque.h"
 #include "util/DataHora.h"
@@ -45,6 +46,32 @@ struct TInventarioProdutos {
     std::map<std::tuple<std::string, std::string, std::string>, std::pair<double, double>> cdsPrecoTabInvTam;
 };
 
+// sqlDadosProdutoPadroniz: unidade, conta, descrição ("DESCNF - padronização") e o maior preço da
+// tabela do mês do inventário.
+struct TDadosProduto {
+    std::string unidade, conta, descricao;
+    double preco = 0;
+};
+TDadosProduto DadosProdutoInventario(core::Geracao& g, const std::string& produto, const std::string& padronizacao);
+
+// Os dados de cada produto e padronização, lidos uma vez por leitura do estoque.
+class TDadosProdutos {
+public:
+    explicit TDadosProdutos(core::Geracao& g) : g_(g) {}
+    // Unidade, conta e descrição (com o tamanho, quando há) no movimento; devolve os dados lidos.
+    const TDadosProduto& Completar(TMovimentoProduto& m);
+
+private:
+    core::Geracao& g_;
+    std::map<std::pair<std::string, std::string>, TDadosProduto> dados_;
+};
+
+// As palavras de uma lista de tamanhos (TABELA 22) ou de uma grade de quantidades (TABELA 28).
+std::vector<std::string> PalavrasDaTabela(const std::string& texto);
+// Cada tamanho com a sua quantidade na grade (inteira), lidos juntos até a lista mais curta acabar.
+std::vector<std::pair<std::string, int>> TamanhosDaGrade(const std::vector<std::string>& tamanhos,
+                                                         const std::vector<std::string>& grade);
+
 // Código da tabela de preços dos produtos do mês do inventário: INV122023.
 std::string TabelaPrecosProdutos(const util::DataHora& dataInventario);
 
@@ -56,7 +83,8 @@ void AcumularProdutoInventario(TInventarioProdutos& inv, const TMovimentoProduto
 SqlMontado ConsultaEstoqueProducao(const core::TParametros& params, const TTiposFiscaisEstoque& tipos,
                                    const util::DataHora& data);
 
-// Acumula, valora e grava uma linha por posição. Nada sem o tipo fiscal de produto acabado.
+// Acumula (estoque próprio, depois os produtos em poder de terceiros e os de terceiros até 'data'),
+// valora e grava uma linha por posição. Nada sem o tipo fiscal de produto acabado.
 void AcumularEstoqueProdutos(core::Geracao& g, const std::string& registro, const util::DataHora& data,
                              const TTiposFiscaisEstoque& tipos);
 

@@ -28,6 +28,12 @@ std::vector<std::string> Dividir(std::string_view texto, char separador) {
     return partes;
 }
 
+std::string Excecoes(SqlMontado& sql, const std::string& coluna, const std::string& lista, const char* prefixo) {
+    const std::vector<std::string> codigos = Dividir(lista, ',');
+    if (codigos.empty()) return {};
+    return " and ((" + coluna + " not in ( " + sql.Lista(prefixo, codigos) + " ) or (" + coluna + " is null)))";
+}
+
 }  // namespace
 
 std::string SqlMontado::Lista(std::string_view prefixo, const std::vector<std::string>& valores) {
@@ -61,6 +67,11 @@ void SqlMontado::Aplicar(db::Consulta& q) const {
 }
 
 std::vector<std::string> ListaEntreAspas(std::string_view texto) { return Dividir(texto, ','); }
+
+std::string ExcecoesMateriais(const core::TParametros& params, SqlMontado& sql) {
+    return Excecoes(sql, "GRUPO_MP", params.INV_EXCETO_GRUPO_MP, "EXCETO_GRUPO") +
+           Excecoes(sql, "TIPO_MP", params.INV_EXCETO_TIPO_MP, "EXCETO_TIPO");
+}
 
 std::vector<int> FiliaisEstoque(const core::TParametros& params) {
     std::vector<int> filiais{params.FILIAL};

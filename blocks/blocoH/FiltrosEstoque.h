@@ -38,6 +38,10 @@ private:
 // pedaços vazios. " ,01, 02" dá {"01", "02"}.
 std::vector<std::string> ListaEntreAspas(std::string_view texto);
 
+// " and ((GRUPO_MP not in (...) or (GRUPO_MP is null)))" e o mesmo com TIPO_MP: os materiais que
+// INV_EXCETO_GRUPO_MP e INV_EXCETO_TIPO_MP excluem; vazio sem exceções.
+std::string ExcecoesMateriais(const core::TParametros& params, SqlMontado& sql);
+
 // FILIAL e, quando FILIAL_2 não é zero, cada FILIAL_n (2 a 99) acima de zero.
 std::vector<int> FiliaisEstoque(const core::TParametros& params);
 

@@ -1,6 +1,9 @@
 // H010 (com o código do item e o seu 0200, as regras de valor e o total do inventário) e H020.
 #include "blocks/blocoH/ItemInventario.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "blocks/bloco0/Itens.h"
 #include "blocks/bloco0/NaturezasObservacoes.h"
 #include "core/Formatacao.h"
@@ -15,29 +18,19 @@ namespace {
 
 // DESCRICAO_PI do item de estoque do produto, quando o produto pede a descrição do item de estoque.
 std::string DescricaoItemEstoque(core::Geracao& g, const TItemInventario& item, const std::string& codigo) {
-    auto q = g.Preparar(
-        "SELECT FIRST 1 P.DESCRICAO_PI FROM PROD_ITEM_ESTOQUE P INNER JOIN PRODUTO PR ON PR.COD_PR = P.PROD_PI "
-        "AND PR.GERAR_DESC_FAT_PROD_ITEM_EST_PR = 'S' WHERE P.PROD_PI = :PROD AND P.PADRON_PI = :PADRON "
-        "AND P.TAMANHO_PI = :TAM AND P.CODIGO_PI = :COD_PROD");
-    q->Param("PROD", item.produto).Param("PADRON", item.padronizacao).Param("TAM", item.tamanho);
-    q->Param("COD_PROD", codigo);
-    std::string descricao = q->Abrir() ? q->NaPosicao(0).Texto() : std::string();
-    return descricao.empty() ? item.descricao : descricao;
-}
-
-TItemResolvido CodigoItemInventario(core::Geracao& g, const TItemInventario& item) {
-    TItemDocumento doc;
-    doc.tamanho = item.tamanho;
-    if (item.produto.empty()) {
-        doc.cor = item.cor;
-        doc.mprima = item.mprima;
-    } else {
-        doc.codigo = CodigoItemProduto(g.params, item.produto, item.padronizacao, item.tamanho);
-        doc.produto = item.produto;
-        doc.descricao = DescricaoItemEstoque(g, item, doc.codigo);
-        doc.padronizacao = item.padronizacao;
+    auto& descricoes = g.estado.estoque.descricoesItemEstoque;
+    if (!descricoes) {
+        descricoes.emplace();
+        auto q = g.Preparar(
+            "SELECT P.PROD_PI, P.PADRON_PI, P.TAMANHO_PI, P.CODIGO_PI, P.DESCRICAO_PI FROM PROD_ITEM_ESTOQUE P "
+            "INNER JOIN PRODUTO PR ON PR.COD_PR = P.PROD_PI AND PR.GERAR_DESC_FAT_PROD_ITEM_EST_PR = 'S'");
+        while (q->Proximo())
+            descricoes->try_emplace({(*q)["PROD_PI"].Texto(), (*q)["PADRON_PI"].Texto(), (*q)["TAMANHO_PI"].Texto(),
+                                     (*q)["CODIGO_PI"].Texto()},
+                                    (*q)["DESCRICAO_PI"].Texto());
     }
-    return ResolverCodigoItem(g, doc);
+    const auto it = descricoes->find({item.produto, item.padronizacao, item.tamanho, codigo});
+    return it == descricoes->end() || it->second.empty() ? item.descricao : it->second;
 }
 
 struct Valores {
@@ -62,7 +55,33 @@ Valores ValoresPosicao(const core::TParametros& params, const TItemInventario& i
     return v;
 }
 
+void GravarK200(core::Geracao& g, const std::string& codigo, double quantidade, const TItemInventario& item) {
+    core::TRegistroEFD r;
+    r.SetCampo("REG", "K200");
+    r.SetCampo("DT_EST", core::FormatarDataEFD(g.params.DATA_FIM));
+    r.SetCampo("COD_ITEM", codigo);
+    r.SetCampo("QTD", FormatarValor(quantidade, 3));
+    r.SetCampo("IND_EST", item.proprietario);
+    r.SetCampo("COD_PART", item.participante == "0" ? std::string() : item.participante);
+    g.GravarRegistro(r);
+}
+
 }  // namespace
+
+TItemResolvido ResolverItemEstoque(core::Geracao& g, const TItemInventario& item) {
+    TItemDocumento doc;
+    doc.tamanho = item.tamanho;
+    if (item.produto.empty()) {
+        doc.cor = item.cor;
+        doc.mprima = item.mprima;
+    } else {
+        doc.codigo = CodigoItemProduto(g.params, item.produto, item.padronizacao, item.tamanho);
+        doc.produto = item.produto;
+        doc.descricao = DescricaoItemEstoque(g, item, doc.codigo);
+        doc.padronizacao = item.padronizacao;
+    }
+    return ResolverCodigoItem(g, doc);
+}
 
 std::string CodigoItemProduto(const core::TParametros& params, std::string_view produto,
                               std::string_view padronizacao, std::string_view tamanho) {
@@ -73,11 +92,28 @@ std::string CodigoItemProduto(const core::TParametros& params, std::string_view 
     return codigo;
 }
 
+bool TipoItemComEstoqueEscriturado(const core::Geracao& g, const std::string& produto, int mprima) {
+    std::string tipo;
+    if (!produto.empty()) {
+        if (const core::TProduto* p = core::Localizar(g.caches->cdsProduto, produto)) tipo = p->TIPO_FISCAL_PR;
+    } else if (const core::TMPrima* m = core::Localizar(g.caches->cdsMPrima, mprima)) {
+        tipo = m->TIPO_FISCAL_MP;
+    }
+    static constexpr std::string_view kTipos[] = {"00", "01", "02", "03", "04", "05", "06", "10"};
+    return std::ranges::find(kTipos, tipo) != std::end(kTipos);
+}
+
 bool GravarItemInventario(core::Geracao& g, const TItemInventario& item) {
     const double quantidade = Arredondar(item.quantidade, 3);
     if (quantidade <= 0) return false;
-    const TItemResolvido resolvido = CodigoItemInventario(g, item);
-    if (resolvido.codigo.starts_with("ERRO")) g.AdicionarErro("H010", "{}", resolvido.codigo);
+    const bool k200 = item.registro == "K200";
+    if (k200 && !TipoItemComEstoqueEscriturado(g, item.produto, item.mprima)) return false;
+    const TItemResolvido resolvido = ResolverItemEstoque(g, item);
+    if (resolvido.codigo.starts_with("ERRO")) g.AdicionarErro(item.registro, "{}", resolvido.codigo);
+    if (k200) {
+        GravarK200(g, resolvido.codigo, quantidade, item);
+        return false;
+    }
     const Valores v = ValoresPosicao(g.params, item, quantidade);
     if (v.item == 0)
         g.AdicionarErro(item.registro,

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "blocks/bloco0/TabelasBloco0.h"
 #include "core/Parametros.h"
 
 namespace core {
@@ -32,16 +33,24 @@ struct TItemInventario {
     std::string origemPreco{};   // de onde vem o preço, para a mensagem de posição sem valor
 };
 
-// ou com tamanho) e "." + tamanho. 1020, 05 e M dão 1020.05.M.
 // Código do item de um produto: produto, padronização (com "." quando PRODUTO_PADRONIZ_COM_PONTO
 // ou com tamanho) e "." + tamanho. 1020, 05 e M dão 1020.05.M.
 std::string CodigoItemProduto(const core::TParametros& params, std::string_view produto,
                               std::string_view padronizacao, std::string_view tamanho);
 
+// Código do item da posição (com a descrição do item de estoque do produto, quando o produto a
+// pede) pelo ResolverCodigoItem, que guarda o item para o 0200.
+TItemResolvido ResolverItemEstoque(core::Geracao& g, const TItemInventario& item);
+
 // Grava a posição; quantidade arredondada a zero ou menos não grava nada. true quando gravou H010
-// (o H010 e os seus H020 esperam o H005 em g.estado.estoque.linhasInventario). Por ora só o H010:
-// a linha K200 entra aqui com o bloco K, com o mesmo código, quantidade, proprietário e participante.
+// (o H010 e os seus H020 esperam o H005 em g.estado.estoque.linhasInventario). Com registro "K200"
+// grava o K200 em DATA_FIM, com o mesmo código, quantidade, proprietário e participante, só para os
+// tipos de item que o estoque escriturado aceita (TipoItemComEstoqueEscriturado), e devolve false.
 bool GravarItemInventario(core::Geracao& g, const TItemInventario& item);
+
+// true para os tipos de item que o K200 e o K280 aceitam (00 a 06 e 10), pelo tipo fiscal do
+// cadastro do produto ou da matéria-prima ('produto' vazio).
+bool TipoItemComEstoqueEscriturado(const core::Geracao& g, const std::string& produto, int mprima);
 
 // Lê PRODUTO_MPRIMA_SPED_H020 da filial e do mês do inventário para os H020.
 void CarregarProdMPH020(core::Geracao& g);

@@ -8,6 +8,7 @@
 #include "erp/Esquema.h"
 #include "erp/demo/EstoqueDemo.h"
 #include "erp/demo/EntradasDemo.h"
+#include "erp/demo/MovimentosEstoqueDemo.h"
 #include "erp/demo/NotasSaidaDemo.h"
 #include "erp/demo/ReferenciasDemo.h"
 #include "util/Datas.h"
@@ -57,6 +58,7 @@ void CriarInstalacaoDemo(const OpcoesDemo& o) {
         CriarEstoqueDemo(erp, mes.Mes() == 12 ? mes.Ano() : mes.Ano() - 1, o.escala);
         CriarEntradasDemo(erp, mes.Valor(), o.escala);
         CriarReferenciasDemo(erp, mes.Valor(), o.escala);
+        CriarMovimentosEstoqueDemo(erp, mes.Valor(), o.escala);
     }
     p.banco = arquivos[1].string();
     {

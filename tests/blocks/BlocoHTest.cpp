@@ -274,6 +274,27 @@ VALUES (4, 2, '2023-04-01', 'E', 2, 'A');
     EXPECT_TRUE(TemErro("H010", "Item \"1010\" sem preço no inventário (valoração tabela de preços INV122023)"));
 }
 
+TEST_F(BlocoHTest, DescricaoDoItemDeEstoqueQuandoOProdutoPede) {
+    params.TIPOS_FISCAIS_INV_SELEC = "04";
+    erp.Executar(R"(
+INSERT INTO PROD_ITEM_ESTOQUE (ID_PI, PROD_PI, PADRON_PI, TAMANHO_PI, CODIGO_PI, DESCRICAO_PI)
+VALUES (1, '1010', '01', 'M', '1010.01.M', 'TRELICA PRETA MEDIA');
+INSERT INTO PROD_ESTOQUE_MOV (ID_MV, FILIAL_MV, DATA_MV, ENTSAI_MV, NUMERACAO_MV, GRADE_MV, MULTIPLICADOR_MV, PROD_MV,
+    PADRON_MV, QTDE_MV) VALUES (1, 1, '2023-05-02', 'E', 'M', '**', 1, '1010', '01', 2);
+)");
+    struct Caso {
+        const char* pede;
+        const char* descricao;
+    };
+    for (const Caso& c : {Caso{"N", "TRELICA PRETA M"}, Caso{"S", "TRELICA PRETA MEDIA"}}) {
+        erp.Executar(std::string("UPDATE PRODUTO SET GERAR_DESC_FAT_PROD_ITEM_EST_PR = '") + c.pede + "';");
+        const V itens = teste::GeracaoTeste::Registros(
+            Gerar({{"bloco H", blocks::GerarBlocoH}, {"0200", blocks::GravarCdsReg0200_E_Filhos}}), "0200");
+        ASSERT_EQ(itens.size(), 1u);
+        EXPECT_EQ(Campo(itens[0], 3), c.descricao) << c.pede;
+    }
+}
+
 TEST_F(BlocoHTest, ProdutoDoDocumentoEDoInventarioComUmSoCodigo) {
     params.TIPOS_FISCAIS_INV_SELEC = "04";
     params.PRODUTO_PADRONIZ_COM_PONTO = true;

@@ -41,10 +41,9 @@ std::string GeracaoTeste::LerArquivo() const { return LerConteudo(core::NomeArqu
 
 namespace {
 
-// O que a geração ainda não monta: o bloco K, o 0002 e as apurações do IPI (E500), do ST (E200) e
-// do DIFAL (E300).
+// O que a geração ainda não monta: o 0002 e as apurações do IPI (E500), do ST (E200) e do DIFAL
+// (E300).
 bool AindaNaoGerado(const leiaute::Problema& p) {
-    if (p.tipo == "bloco_ausente") return p.valor == "K";
     return p.tipo == "ind_ativ" || p.tipo == "e200_obrigatorio" || p.tipo == "e300_obrigatorio";
 }
 

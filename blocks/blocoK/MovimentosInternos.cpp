@@ -1,0 +1,177 @@
+#include "blocks/blocoK/MovimentosInternos.h"
+
+#include <map>
+#include <vector>
+
+#include "blocks/bloco0/Itens.h"
+#include "blocks/blocoK/ItemK.h"
+#include "core/Formatacao.h"
+#include "core/Geracao.h"
+#include "util/Datas.h"
+#include "util/Texto1252.h"
+
+namespace blocks {
+
+using core::FormatarValor;
+using util::DataHora;
+
+namespace {
+
+// Um item de um movimento interno, já com o código do item.
+struct TItemMovimento {
+    std::string codigo;
+    double quantidade = 0;
+    bool saida = false;  // ENTSAI_IT "S": o item sai do estoque (origem)
+};
+
+struct TMovimentoInterno {
+    int id = 0;
+    DataHora data;
+    std::vector<TItemMovimento> itens;  // as saídas primeiro
+};
+
+// Os movimentos do tipo no período, um a um, com os itens de cada um (as saídas antes das entradas).
+// Um item sem código (o erro já está na lista) fica fora do seu movimento.
+template <class F>
+void PercorrerMovimentosInternos(core::Geracao& g, const char* tipo, const char* registro, F&& tratar) {
+    auto q = g.Preparar(
+        "SELECT E.DATA_MOV_MI, I.ID_ESTOQUE_MOV_INT_IT, I.ENTSAI_IT, I.QTDE_IT, I.MPRIMA_IT, I.COR_IT, I.TAMANHO_IT, "
+        "I.PROD_IT, I.PADRON_IT FROM ESTOQUE_MOV_INT_ITENS I INNER JOIN ESTOQUE_MOV_INT E ON E.ID_MI = "
+        "I.ID_ESTOQUE_MOV_INT_IT WHERE E.FILIAL_MI = :FILIAL AND E.TIPO_MOV_MI = :TIPO_MOVTO AND E.DATA_MOV_MI >= "
+        ":DATA_INI AND E.DATA_MOV_MI <= :DATA_FIM ORDER BY I.ID_ESTOQUE_MOV_INT_IT, IIF(I.ENTSAI_IT = 'S', 0, 1), "
+        "I.ID_IT");
+    q->Param("FILIAL", g.params.FILIAL).Param("TIPO_MOVTO", tipo);
+    q->Param("DATA_INI", util::DataHoraSql(g.params.DATA_INI, 0, 0, 0));
+    q->Param("DATA_FIM", util::DataHoraSql(g.params.DATA_FIM, 23, 59, 59));
+    TMovimentoInterno atual;
+    while (q->Proximo()) {
+        const int id = static_cast<int>((*q)["ID_ESTOQUE_MOV_INT_IT"].Inteiro());
+        if (id != atual.id) {
+            if (atual.id != 0) tratar(atual);
+            atual = {id, (*q)["DATA_MOV_MI"].Data().SoData(), {}};
+        }
+        const TItemMovimentoK item{.produto = (*q)["PROD_IT"].Texto(),
+                                   .padronizacao = (*q)["PADRON_IT"].Texto(),
+                                   .tamanho = (*q)["TAMANHO_IT"].Texto(),
+                                   .mprima = static_cast<int>((*q)["MPRIMA_IT"].Inteiro()),
+                                   .cor = (*q)["COR_IT"].Texto()};
+        std::string codigo = CodigoItemK(g, registro, item, "movimento interno " + std::to_string(id));
+        if (codigo.empty()) continue;
+        atual.itens.push_back({std::move(codigo), (*q)["QTDE_IT"].Real(), (*q)["ENTSAI_IT"].Texto() == "S"});
+    }
+    if (atual.id != 0) tratar(atual);
+}
+
+// K210: a origem (soma), com os destinos somados por código.
+struct TDesmontagem {
+    double QTDE_ITEM_ORIG = 0;
+    std::map<std::string, double> cdsRegK215;  // COD_ITEM_DEST → QTDE_DEST
+};
+
+// Itens faturados cujo item de estoque entregue é outro e que ainda não têm movimento interno.
+void AcumularItensFaturados(core::Geracao& g) {
+    auto q = g.Preparar(
+        "SELECT SA.DATA_SA, SA.PROD_SA, SA.COD_PROD_SA, SA.COD_PADRON_SA, SA.TAMANHO_SA, SA.ID_PROD_ITEM_ESTOQUE_SA, "
+        "DI.PROD_DI, DI.PADRON_DI, DI.TAM_DI, SA.UN_SA, SUM(DI.QTDE_DI) AS QTDE FROM ITENSNS SA INNER JOIN "
+        "ITENSNS_DET_IT_FAT DI ON FILIAL_DI = SA.FILIAL_SA AND DOCTO_DI = SA.DOCTO_SA AND SERIE_DI = SA.SERIE_SA AND "
+        "ITEM_ITENSNS_DI = SA.ITEM_SA WHERE DATA_SA >= :DATA_INI AND DATA_SA <= :DATA_FIM AND FILIAL_SA = :FILIAL "
+        "AND DI.ID_ESTOQUE_MOV_INT_DI IS NULL GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 9, 10");
+    q->Param("DATA_INI", util::DataHoraSql(g.params.DATA_INI, 0, 0, 0));
+    q->Param("DATA_FIM", util::DataHoraSql(g.params.DATA_FIM, 23, 59, 59));
+    q->Param("FILIAL", g.params.FILIAL);
+    while (q->Proximo()) {
+        const std::string produto = (*q)["PROD_DI"].Texto(), padronizacao = (*q)["PADRON_DI"].Texto(),
+                          tamanho = (*q)["TAM_DI"].Texto(), faturado = (*q)["PROD_SA"].Texto();
+        if (produto.empty() || padronizacao.empty() || tamanho.empty() || faturado.empty()) continue;
+        const std::string entregue = produto + "." + padronizacao + "." + tamanho;
+        if (entregue == faturado) continue;
+        const std::string origemErro = "item faturado " + faturado + " entregue como " + entregue;
+        const std::string origem =
+            CodigoItemK(g, "K220", {.produto = produto, .padronizacao = padronizacao, .tamanho = tamanho}, origemErro);
+        // O destino é o item da nota, com o mesmo código do C170.
+        const TItemResolvido destino = ResolverCodigoItem(
+            g, {.codigo = faturado,
+                .produto = (*q)["COD_PROD_SA"].Texto(),
+                .idItemEstoque = static_cast<int>((*q)["ID_PROD_ITEM_ESTOQUE_SA"].Inteiro()),
+                .tamanho = (*q)["TAMANHO_SA"].Texto(),
+                .padronizacao = (*q)["COD_PADRON_SA"].Texto()});
+        if (destino.codigo.starts_with("ERRO")) g.AdicionarErro("K220", "{} - {}", destino.codigo, origemErro);
+        if (origem.empty() || destino.codigo.starts_with("ERRO")) continue;
+        const double quantidade = (*q)["QTDE"].Real();
+        AcumularK220(g, (*q)["DATA_SA"].Data(), origem, destino.codigo, quantidade, quantidade);
+    }
+}
+
+}  // namespace
+
+void AcumularK220(core::Geracao& g, const DataHora& data, const std::string& origem, const std::string& destino,
+                  double quantidadeOrigem, double quantidadeDestino) {
+    TQuantidadesK220& k = g.estado.blocoK.cdsRegK220[ChaveK220{data.SoData(), origem, destino}];
+    k.QTD_ORIG += quantidadeOrigem;
+    k.QTD_DEST += quantidadeDestino;
+}
+
+void GerarK210K215(core::Geracao& g) {
+    std::map<std::string, TDesmontagem> cdsRegK210;  // COD_ITEM_ORIG (sem ordem de serviço)
+    PercorrerMovimentosInternos(g, "D", "K210", [&](const TMovimentoInterno& m) {
+        TDesmontagem* atual = nullptr;
+        for (const TItemMovimento& item : m.itens) {
+            if (item.saida) {
+                atual = &cdsRegK210[item.codigo];
+                atual->QTDE_ITEM_ORIG += item.quantidade;
+            } else if (atual) {
+                atual->cdsRegK215[item.codigo] += item.quantidade;
+            } else {
+                g.AdicionarErro("K215", "Desmontagem {} sem item de origem: o item {} fica fora do arquivo.", m.id,
+                                item.codigo);
+            }
+        }
+    });
+    for (const auto& [origem, d] : cdsRegK210) {
+        core::TRegistroEFD r;
+        r.SetCampo("REG", "K210");
+        r.SetCampo("DT_INI_OS", "");
+        r.SetCampo("DT_FIN_OS", "");
+        r.SetCampo("COD_DOC_OS", "");
+        r.SetCampo("COD_ITEM_ORI", origem);
+        r.SetCampo("QTD_ORI", FormatarValor(d.QTDE_ITEM_ORIG, 3));
+        g.GravarRegistro(r);
+        for (const auto& [destino, quantidade] : d.cdsRegK215) {
+            r.Clear();
+            r.SetCampo("REG", "K215");
+            r.SetCampo("COD_ITEM_DES", destino);
+            r.SetCampo("QTD_DES", FormatarValor(quantidade, 3));
+            g.GravarRegistro(r);
+        }
+    }
+}
+
+void GerarK220(core::Geracao& g) {
+    auto& cdsRegK220 = g.estado.blocoK.cdsRegK220;
+    cdsRegK220.clear();
+    AcumularItensFaturados(g);
+    // Uma transferência: o último item que sai para o último que entra, cada um com a sua quantidade.
+    PercorrerMovimentosInternos(g, "T", "K220", [&](const TMovimentoInterno& m) {
+        const TItemMovimento *origem = nullptr, *destino = nullptr;
+        for (const TItemMovimento& item : m.itens) (item.saida ? origem : destino) = &item;
+        if (!origem || !destino) {
+            g.AdicionarErro("K220", "Transferência interna {} sem item de {}: fica fora do arquivo.", m.id,
+                            util::W(origem ? "entrada" : "saída"));
+            return;
+        }
+        AcumularK220(g, m.data, origem->codigo, destino->codigo, origem->quantidade, destino->quantidade);
+    });
+    for (const auto& [chave, k] : cdsRegK220) {
+        const auto& [data, origem, destino] = chave;
+        core::TRegistroEFD r;
+        r.SetCampo("REG", "K220");
+        r.SetCampo("DT_MOV", core::FormatarDataEFD(data));
+        r.SetCampo("COD_ITEM_ORI", origem);
+        r.SetCampo("COD_ITEM_DEST", destino);
+        r.SetCampo("QTD_ORI", FormatarValor(k.QTD_ORIG, 3));
+        r.SetCampo("QTD_DEST", FormatarValor(k.QTD_DEST, 3));
+        g.GravarRegistro(r);
+    }
+}
+
+}  // namespace blocks
