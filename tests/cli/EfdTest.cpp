@@ -53,7 +53,7 @@ protected:
 
 teste::PastaTemporaria* EfdTest::instalacao = nullptr;
 
-// Os blocos D e 1 ainda não são gerados: a conferência do arquivo aponta a falta deles, e o
+// A apuração do IPI (E500) ainda não é gerada: a conferência do arquivo aponta a falta dela, e o
 // arquivo escrito com a lista de erros não vazia sai com 3.
 constexpr int kGeradoComProblemas = 3;
 
@@ -61,7 +61,7 @@ TEST_F(EfdTest, GeraOArquivoEDizOndeEstaEQuantasLinhas) {
     const Resultado r = Efd("gerar " + Pasta() + " --filial 1 --periodo 03/2024 " + Saida());
     EXPECT_EQ(r.saida, kGeradoComProblemas) << r.texto;
     EXPECT_NE(r.texto.find("Problemas do arquivo gerado"), std::string::npos) << r.texto;
-    EXPECT_NE(r.texto.find("Reg.: -Arquivo: \"1\": o bloco 1 não está no arquivo"), std::string::npos) << r.texto;
+    EXPECT_NE(r.texto.find("industrial (IND_ATIV 0) sem apuração do IPI (E500)"), std::string::npos) << r.texto;
     const fs::path arquivo = saida.caminho() / "SPED_EFD_2024_03.TXT";
     EXPECT_NE(r.texto.find("Arquivo gerado: " + arquivo.string() + " ("), std::string::npos) << r.texto;
     ASSERT_TRUE(fs::exists(arquivo));
