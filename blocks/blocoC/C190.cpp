@@ -1,15 +1,18 @@
 // C190 a partir do resumo que os itens de um documento (de saída ou de entrada) preenchem.
 #include "blocks/blocoC/C190.h"
 
+#include "blocks/blocoE/ApuracaoST.h"
 #include "core/Formatacao.h"
 #include "core/Geracao.h"
 
 namespace blocks {
 
-void GravarC190(core::Geracao& g, const ResumoC190& resumo) {
+void GravarC190(core::Geracao& g, const ResumoC190& resumo, std::string_view ufST) {
     using core::FormatarValorDecimilesimos;
     core::TRegistroEFD r;
+    bool comST = false;
     for (const auto& [chave, c190] : resumo) {
+        comST |= c190.VL_ICMS_ST > 0;
         const auto& [cst, cfop, aliquota] = chave;
         r.Clear();
         r.SetCampo("REG", "C190");
@@ -26,6 +29,7 @@ void GravarC190(core::Geracao& g, const ResumoC190& resumo) {
         r.SetCampo("COD_OBS", c190.COD_OBS);
         g.GravarRegistro(r);
     }
+    if (comST) MarcarMovimentoST(g, ufST);
 }
 
 }  // namespace blocks

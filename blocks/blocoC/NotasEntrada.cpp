@@ -3,6 +3,7 @@
 // as notas de mercadorias (modelos 01, 1B, 04, 55): C100, C101, C110/C113, C170, C190, as
 // observações do ST e os C195/C197 das informações e das devoluções no RET.
 #include "blocks/blocoC/NotasEntrada.h"
+#include "core/Empresa.h"
 
 #include "blocks/DocumentosPeriodo.h"
 #include "blocks/bloco0/NaturezasObservacoes.h"
@@ -135,7 +136,7 @@ void ProcessarNotaMercadorias(core::Geracao& g, TDocumentoEntrada& doc, TConsult
     const bool ajustesRet = InformacoesNota(g, doc, comInformacao);
     // Importação (C120) e títulos (C140/C141) entram aqui quando existirem.
     ProcessarItensEntrada(g, doc);
-    GravarC190(g, doc.cdsRegC190);
+    GravarC190(g, doc.cdsRegC190, core::kUFEmpresa);  // o ST das compras é o da UF da filial
     if (ajustesRet) {
         GravarGrupoAjuste(g, doc.ajustes, "OBCRET", ne.FILIAL_NE);
         GravarGrupoAjuste(g, doc.ajustes, "OBERET", ne.FILIAL_NE);

@@ -212,7 +212,7 @@ void ProcessarNota(core::Geracao& g, TDocumentoSaida& doc, db::Consulta& itens, 
 
     for (const TItemSaida& item : doc.itens) ProcessarItemSaida(g, doc, item);
     if (doc.somaBaseIcms < core::EmDecimilesimos(ns.BICMS_NS)) CorrigirC190Saida(g, doc);
-    GravarC190(g, doc.cdsRegC190);
+    GravarC190(g, doc.cdsRegC190, ns.UF_NS);
     ObservacoesAjustes(g, doc);
 }
 

@@ -1,6 +1,14 @@
 #include "blocks/blocoE/ApuracaoST.h"
 
+#include <fmt/format.h>
+
+#include <algorithm>
+
+#include "blocks/blocoE/BlocoE.h"
+#include "core/Empresa.h"
+#include "core/Formatacao.h"
 #include "core/Geracao.h"
+#include "core/RegistroEFD.h"
 #include "util/Texto.h"
 
 namespace blocks {
@@ -46,6 +54,123 @@ void AcumularObrigacaoST(core::Geracao& g, std::string_view uf, std::string_view
                                             .DT_VCTO = vencimento,
                                             .TXT_COMPL = util::Truncar(texto, 100),
                                             .VL_OR = valor});
+}
+
+void MarcarMovimentoST(core::Geracao& g, std::string_view uf) {
+    g.estado.apuracao.cdsRegE210.try_emplace(util::Truncar(uf.empty() ? core::kUFEmpresa : uf, 2));
+}
+
+namespace {
+
+using core::FormatarValor;
+
+// Os três campos que o leiaute define por fórmula sobre os demais (os que o gerador não apura,
+// como retenção, devoluções e saldo anterior, são zero).
+struct SaldosST {
+    Dinheiro VL_SLD_DEV_ANT_ST, VL_ICMS_RECOL_ST, VL_SLD_CRED_ST_TRANSPORTAR;
+};
+
+SaldosST CalcularSaldosST(const TRegE210& e) {
+    const Dinheiro zero{};
+    const Dinheiro saldo = e.VL_OUT_DEB_ST + e.VL_AJ_DEBITOS_ST - e.VL_OUT_CRED_ST;
+    const Dinheiro devedor = std::max(saldo, zero);
+    return {.VL_SLD_DEV_ANT_ST = devedor,
+            .VL_ICMS_RECOL_ST = std::max(devedor - e.VL_DEDUCOES_ST, zero),
+            .VL_SLD_CRED_ST_TRANSPORTAR = std::max(e.VL_DEDUCOES_ST - saldo, zero)};
+}
+
+void GravarE210(core::Geracao& g, core::TRegistroEFD& r, const TRegE210& e, const SaldosST& s) {
+    const Dinheiro zero{};
+    const std::pair<const char*, Dinheiro> campos[] = {
+        {"VL_SLD_CRED_ANT_ST", zero},
+        {"VL_DEVOL_ST", zero},
+        {"VL_RESSARC_ST", zero},
+        {"VL_OUT_CRED_ST", e.VL_OUT_CRED_ST},
+        {"VL_AJ_CREDITOS_ST", zero},
+        {"VL_RETENCAO_ST", zero},
+        {"VL_OUT_DEB_ST", e.VL_OUT_DEB_ST},
+        {"VL_AJ_DEBITOS_ST", e.VL_AJ_DEBITOS_ST},
+        {"VL_SLD_DEV_ANT_ST", s.VL_SLD_DEV_ANT_ST},
+        {"VL_DEDUCOES_ST", e.VL_DEDUCOES_ST},
+        {"VL_ICMS_RECOL_ST", s.VL_ICMS_RECOL_ST},
+        {"VL_SLD_CRED_ST_TRANSPORTAR", s.VL_SLD_CRED_ST_TRANSPORTAR},
+        {"DEB_ESP_ST", e.DEB_ESP_ST},
+    };
+    r.Clear();
+    r.SetCampo("REG", "E210");
+    r.SetCampo("IND_MOV_ST", "1");
+    for (const auto& [nome, valor] : campos) r.SetCampo(nome, FormatarValor(valor, 2));
+    g.GravarRegistro(r);
+}
+
+void GravarE250(core::Geracao& g, core::TRegistroEFD& r, const TRegE250& o) {
+    if (o.COD_REC.empty())
+        g.AdicionarErro("E250", "Código de receita do ICMS-ST em branco no cadastro da filial {} do ERP: preencha-o "
+                        "para a obrigação do ST ({}).", g.params.FILIAL, o.UF);
+    r.Clear();
+    r.SetCampo("REG", "E250");
+    r.SetCampo("COD_OR", o.COD_OR);
+    r.SetCampo("VL_OR", FormatarValor(o.VL_OR, 2));
+    r.SetCampo("DT_VCTO", core::FormatarDataEFD(o.DT_VCTO));
+    r.SetCampo("COD_REC", o.COD_REC);
+    r.SetCampo("NUM_PROC", "");
+    r.SetCampo("IND_PROC", "");
+    r.SetCampo("PROC", "");
+    r.SetCampo("TXT_COMPL", o.TXT_COMPL);
+    r.SetCampo("MES_REF", fmt::format("{:02}{:04}", g.params.DATA_INI.mes, g.params.DATA_INI.ano));
+    g.GravarRegistro(r);
+}
+
+// O imposto a recolher do E210 precisa das suas obrigações (a soma dos E250 é o recolher mais o
+// débito especial): o que os ajustes não trouxeram vira uma obrigação do ST pelas saídas, para o
+// estado ("002") ou para outro ("999"), com o vencimento e a receita do ICMS-ST da filial.
+TRegE250 ObrigacaoDoSaldo(core::Geracao& g, const std::string& uf, Dinheiro valor) {
+    const core::TFilial* filial = g.filiais.Localizar(g.params.FILIAL);
+    return {.UF = uf,
+            .COD_OR = uf == core::kUFEmpresa ? "002" : "999",
+            .COD_REC = core::SomenteNumeros(filial ? filial->COD_RECEITA_ICMSST_AREC_FI : ""),
+            .DT_VCTO = CalcularVencimentoICMS(g.params.DATA_INI, filial ? filial->DIAS_VENCTO_ICMS_AREC_FI : 1),
+            .TXT_COMPL = "",
+            .VL_OR = valor};
+}
+
+}  // namespace
+
+void GerarApuracaoST(core::Geracao& g, core::TRegistroEFD& r) {
+    const TApuracao& a = g.estado.apuracao;
+    for (const auto& [uf, e210] : a.cdsRegE210) {
+        r.Clear();
+        r.SetCampo("REG", "E200");
+        r.SetCampo("UF", uf);
+        r.SetCampo("DT_INI", core::FormatarDataEFD(g.params.DATA_INI));
+        r.SetCampo("DT_FIN", core::FormatarDataEFD(g.params.DATA_FIM));
+        g.GravarRegistro(r);
+        const SaldosST saldos = CalcularSaldosST(e210);
+        GravarE210(g, r, e210, saldos);
+
+        for (auto e220 = a.cdsRegE220.lower_bound({uf, ""}); e220 != a.cdsRegE220.end() && e220->first.first == uf;
+             ++e220) {
+            // Um ajuste sem código não vai ao arquivo (o código é obrigatório); quem acumulou sem
+            // código já pôs na lista de erros o parâmetro a preencher.
+            if (e220->first.second.empty()) continue;
+            r.Clear();
+            r.SetCampo("REG", "E220");
+            r.SetCampo("COD_AJ_APUR", e220->first.second);
+            r.SetCampo("DESCR_COMPL_AJ", e220->second.DESCR_COMPL_AJ);
+            r.SetCampo("VL_AJ_APUR", FormatarValor(e220->second.VL_AJ_APUR, 2));
+            g.GravarRegistro(r);
+        }
+
+        // Obrigações de valor zero não vão ao arquivo: não somam e o leiaute não as pede.
+        Dinheiro obrigacoes{};
+        for (const TRegE250& o : a.cdsRegE250)
+            if (o.UF == uf && o.VL_OR != Dinheiro{}) {
+                GravarE250(g, r, o);
+                obrigacoes += o.VL_OR;
+            }
+        const Dinheiro falta = saldos.VL_ICMS_RECOL_ST + e210.DEB_ESP_ST - obrigacoes;
+        if (falta > Dinheiro{}) GravarE250(g, r, ObrigacaoDoSaldo(g, uf, falta));
+    }
 }
 
 }  // namespace blocks

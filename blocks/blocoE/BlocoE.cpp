@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "blocks/blocoE/ApuracaoIcms.h"
+#include "blocks/blocoE/ApuracaoST.h"
 #include "core/Empresa.h"
 #include "core/FechamentoBlocos.h"
 #include "core/Formatacao.h"
@@ -150,7 +151,8 @@ void GerarBlocoE(core::Geracao& g) {
         g.GravarRegistro(r);
     }
     GravarE116(g, r, filial);
-    // Os grupos E200 (ICMS-ST), E300 (DIFAL/FCP) e E500 (IPI) entram aqui quando existirem.
+    GerarApuracaoST(g, r);
+    // Os grupos E300 (DIFAL/FCP) e E500 (IPI) entram aqui quando existirem.
 
     g.GravarRegistro("E990", "QTD_LIN_E", std::to_string(core::ContarLinhasBloco(g, "E")));
     GravarSaldoCredor(g, g.estado.apuracao.totais.VL_SLD_CREDOR_TRANSPORTAR);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "blocks/blocoE/ApuracaoIcms.h"
+#include "blocks/blocoE/ApuracaoST.h"
 #include "blocks/blocoE/BlocoE.h"
 #include "core/FechamentoBlocos.h"
 #include "tests/support/GeracaoTeste.h"
@@ -159,6 +160,35 @@ TEST_F(BlocoETest, PeriodoAnteriorA2011SemMesDeReferencia) {
     params.DATA_FIM = DataHora::Data(2010, 12, 31);
     const auto linhas = GerarBlocoE(Documentos(10, 0));
     EXPECT_EQ(linhas[3], "|E116|000|10,00|10012011|1206|||||");
+}
+
+// Um grupo E200 por UF com movimento: os saldos pela fórmula do leiaute, o recolher com a sua
+// obrigação, uma UF só com documentos de ST e obrigações de valor zero fora do arquivo.
+TEST_F(BlocoETest, ApuracaoDoSTPorUFComSaldosPelaFormula) {
+    const auto linhas = GerarBlocoE([](core::Geracao& g) {
+        using blocks::AcumularApuracaoST;
+        AcumularApuracaoST(g, "SP", "SP510000", "SP000001", "FRETE", Dinheiro::DeReal(100));  // débito do documento
+        AcumularApuracaoST(g, "SP", "SP000000", "SP120001", "OUTRO CREDITO", Dinheiro::DeReal(30));
+        AcumularApuracaoST(g, "RJ", "RJ000000", "RJ120001", "CREDITO", Dinheiro::DeReal(50));
+        blocks::MarcarMovimentoST(g, "MG");
+        blocks::AcumularObrigacaoST(g, "MG", "999", Dinheiro{}, DataHora::Data(2024, 4, 8), "", "2154");
+    });
+    const std::vector<std::string> esperado = {
+        "|E200|MG|01032024|31032024|",
+        "|E210|1|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|",
+        "|E200|RJ|01032024|31032024|",
+        "|E210|1|0,00|0,00|0,00|50,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|50,00|0,00|",
+        "|E220|RJ120001|CREDITO|50,00|",
+        "|E200|SP|01032024|31032024|",
+        "|E210|1|0,00|0,00|0,00|30,00|0,00|0,00|0,00|100,00|70,00|0,00|70,00|0,00|0,00|",
+        "|E220|SP000001|FRETE|100,00|",
+        "|E220|SP120001|OUTRO CREDITO|30,00|",
+        "|E250|999|70,00|09042024|1214|||||032024|",
+    };
+    std::vector<std::string> grupos;
+    for (const std::string& l : linhas)
+        if (l.starts_with("|E2")) grupos.push_back(l);
+    EXPECT_EQ(grupos, esperado);
 }
 
 }  // namespace

@@ -21,9 +21,9 @@ VALUES (7, 'ANA CONTADORA', '52998224725', 'MG-1234/O', '', '30.140-071', 'RUA A
     '(31) 3333-4444', '', 'ana@contab.com.br', '3106200');
 INSERT INTO FILIAL (COD_FI, NOME_FI, CGC_FI, INSC_FI, UF_FI, CODMUNICIPIO_FI, INSCMUN_FI, FANTASIA_FI, RUA_FI,
     NUMERO_FI, COMPLEMENTO_FI, CEP_FI, BAI_FI, FONE_FI, FAX_FI, EMAIL_FI, ID_CONTABILISTA_FI, TIPO_ATIVIDADE_SPED_FI,
-    COD_CLAS_ESTAB_IND_FI, DIAS_VENCTO_ICMS_AREC_FI, COD_RECEITA_ICMS_AREC_FI)
+    COD_CLAS_ESTAB_IND_FI, DIAS_VENCTO_ICMS_AREC_FI, COD_RECEITA_ICMS_AREC_FI, COD_RECEITA_ICMSST_AREC_FI)
 VALUES (1, 'INDUSTRIA TESTE LTDA', '17432896000180', '1862491370083', 'MG', '3118601', '', 'TESTE', 'AV B', '1', '',
-    '32.210-110', 'CIDADE INDUSTRIAL', '(31) 3362-0500', '', 'fiscal@teste.ind.br', 7, '', '', 9, '1206');
+    '32.210-110', 'CIDADE INDUSTRIAL', '(31) 3362-0500', '', 'fiscal@teste.ind.br', 7, '', '', 9, '1206', '1214');
 )");
     RecarregarFiliais();
     params.FILIAL = 1;
@@ -41,10 +41,9 @@ std::string GeracaoTeste::LerArquivo() const { return LerConteudo(core::NomeArqu
 
 namespace {
 
-// O que a geração ainda não monta: o 0002 e as apurações do IPI (E500), do ST (E200) e do DIFAL
-// (E300).
+// O que a geração ainda não monta: o 0002 e as apurações do IPI (E500) e do DIFAL (E300).
 bool AindaNaoGerado(const leiaute::Problema& p) {
-    return p.tipo == "ind_ativ" || p.tipo == "e200_obrigatorio" || p.tipo == "e300_obrigatorio";
+    return p.tipo == "ind_ativ" || p.tipo == "e300_obrigatorio";
 }
 
 bool ProblemaDeLinha(const std::string& tipo) {
