@@ -2,7 +2,9 @@
 
 #include <fmt/format.h>
 
+#include "blocks/blocoE/ApuracaoDifal.h"
 #include "blocks/blocoE/ApuracaoIcms.h"
+#include "blocks/blocoE/ApuracaoIpi.h"
 #include "core/Empresa.h"
 #include "core/FechamentoBlocos.h"
 #include "core/Formatacao.h"
@@ -150,7 +152,9 @@ void GerarBlocoE(core::Geracao& g) {
         g.GravarRegistro(r);
     }
     GravarE116(g, r, filial);
-    // Os grupos E200 (ICMS-ST), E300 (DIFAL/FCP) e E500 (IPI) entram aqui quando existirem.
+    // O grupo E200 (ICMS-ST) entra aqui quando existir.
+    GerarApuracaoDifal(g);
+    if (FilialApuraIPI(g)) GerarApuracaoIPI(g);
 
     g.GravarRegistro("E990", "QTD_LIN_E", std::to_string(core::ContarLinhasBloco(g, "E")));
     GravarSaldoCredor(g, g.estado.apuracao.totais.VL_SLD_CREDOR_TRANSPORTAR);

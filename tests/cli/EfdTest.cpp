@@ -272,7 +272,7 @@ TEST_F(EfdTest, ValidarConfereQualquerArquivo) {
     const fs::path arquivo = saida.caminho() / "SPED_EFD_2024_03.TXT";
     Resultado r = Efd("validar " + arquivo.string());
     EXPECT_EQ(r.saida, 1) << r.texto;
-    EXPECT_NE(r.texto.find("arquivo: \"D\": o bloco D não está no arquivo\n"), std::string::npos) << r.texto;
+    EXPECT_NE(r.texto.find("arquivo: \"K\": o bloco K não está no arquivo\n"), std::string::npos) << r.texto;
     r = Efd("validar " + arquivo.string() + " /nao/existe.txt");
     EXPECT_EQ(r.saida, 2) << r.texto;
     EXPECT_NE(r.texto.find("/nao/existe.txt"), std::string::npos) << r.texto;

@@ -41,11 +41,11 @@ std::string GeracaoTeste::LerArquivo() const { return LerConteudo(core::NomeArqu
 
 namespace {
 
-// O que a geração ainda não monta: o bloco K, o 0002 e as apurações do IPI (E500), do ST (E200) e
-// do DIFAL (E300).
+// O que a geração ainda não monta: o bloco K, o 0002 e a apuração do ST (E200).
 bool AindaNaoGerado(const leiaute::Problema& p) {
     if (p.tipo == "bloco_ausente") return p.valor == "K";
-    return p.tipo == "ind_ativ" || p.tipo == "e200_obrigatorio" || p.tipo == "e300_obrigatorio";
+    if (p.tipo == "ind_ativ") return p.regra.find("0002") != std::string::npos;
+    return p.tipo == "e200_obrigatorio";
 }
 
 bool ProblemaDeLinha(const std::string& tipo) {
