@@ -4,6 +4,7 @@
 #include "blocks/blocoC/NotasEntrada.h"
 
 #include "blocks/DocumentosPeriodo.h"
+#include "blocks/blocoC/ContasConsumo.h"
 #include "blocks/bloco0/NaturezasObservacoes.h"
 #include "blocks/blocoE/ApuracaoIcms.h"
 #include "core/Formatacao.h"
@@ -103,19 +104,22 @@ void ProcessarNotaMercadorias(core::Geracao& g, TDocumentoEntrada& doc, TConsult
     // O C100 sem efeito não tem filhos (nem as observações do ST, que o leiaute recusaria ali).
     if (CodigoNaLista(kSituacoesSemEfeito, doc.codSit)) return;
     if (g.configuracoes.GERAR_REG_C101_DEVOLUCAO) GerarC101Devolucao(g, doc);
-    // Informações complementares (C110, C113), importação (C120) e títulos (C140/C141) entram aqui
-    // quando existirem.
+    // Informações complementares (C110, C113) entram aqui quando existirem.
+    GerarC120(g, ne);
+    if (doc.modelo == "01" && !(ne.NATOPER_NE.size() > 1 && ne.NATOPER_NE[1] == '2')) GerarC140C141(g, ne);
     ProcessarItensEntrada(g, doc);
     GravarC190(g, doc.cdsRegC190);
     // Os grupos OBCRET e OBERET dos ajustes de devolução entram aqui quando existirem.
     GravarObservacoesST(g, ne);
 }
 
-// Documento de outro construtor: o gancho grava os registros e a apuração recebe o ICMS.
+// Documento de outro construtor: o gancho grava os registros e a apuração recebe o ICMS, salvo de
+// um documento sem efeito (cancelado, denegado, inutilizado), que vai ao arquivo sem valores.
 void Despachar(core::Geracao& g, const TDocumentoEntrada& doc,
                const std::function<void(core::Geracao&, const TDocumentoEntrada&)>& gancho, std::string_view origem) {
     if (!gancho) return;
     gancho(g, doc);
+    if (CodigoNaLista(kSituacoesSemEfeito, doc.codSit)) return;
     AcumularApuracaoICMS(g, {.origem = origem,
                              .cfop = doc.nota.NATOPER_NE,
                              .codSit = doc.codSit,
