@@ -8,6 +8,7 @@
 #include <tuple>
 
 #include "blocks/DocumentosPeriodo.h"
+#include "blocks/bloco1/Bloco1.h"
 #include "core/Geracao.h"
 #include "util/Texto1252.h"
 
@@ -178,7 +179,8 @@ void ProcessarNota(core::Geracao& g, TDocumentoSaida& doc, db::Consulta& itens, 
     const bool consumidor = NotaConsumidor(ns);
     if (g.configuracoes.GERAR_REG_C101 && !consumidor && comDifal.count({ns.FILIAL_NS, ns.DOCTO_NS, ns.SERIE_NS}))
         GerarC101Difal(g, doc);
-    // O 1400 (bloco 1) e as informações complementares C110/C113 entram aqui quando existirem.
+    AcumularReg1400(g, ns);
+    // As informações complementares C110/C113 entram aqui quando existirem.
     if ((ns.MODELO_DOC_NS == "01" || ns.MODELO_DOC_NS == "04") && ns.TRANSP_NS > 0) GravarC160Saida(g, doc);
 
     for (const TItemSaida& item : doc.itens) ProcessarItemSaida(g, doc, item);
