@@ -136,15 +136,24 @@ void GravarAjusteDifalPropriaUF(core::Geracao& g, core::TRegistroEFD& r, Dinheir
     }
 }
 
-void GravarObrigacoes(core::Geracao& g, core::TRegistroEFD& r, const std::string& uf) {
+// As obrigações da UF. O crédito das devoluções abate as do DIFAL (003) na ordem dos documentos,
+// para que a soma dos E316 seja o que o E310 manda recolher; uma obrigação zerada não é gravada.
+void GravarObrigacoes(core::Geracao& g, core::TRegistroEFD& r, const std::string& uf, Dinheiro credito) {
     const std::string mesRef = fmt::format("{:02}{:04}", g.params.DATA_INI.mes, g.params.DATA_INI.ano);
     const auto& e316 = g.estado.apuracao.E316;
     for (auto it = e316.lower_bound({uf, INT_MIN, "", "", ""}); it != e316.end() && std::get<0>(it->first) == uf;
          ++it) {
+        Dinheiro valor = it->second.VR_OBRIGACAO;
+        if (std::get<4>(it->first) == "003" && credito > Dinheiro{}) {
+            const Dinheiro abatido = credito < valor ? credito : valor;
+            valor -= abatido;
+            credito -= abatido;
+        }
+        if (valor <= Dinheiro{}) continue;
         r.Clear();
         r.SetCampo("REG", "E316");
         r.SetCampo("COD_OR", std::get<4>(it->first));
-        r.SetCampo("VL_OR", FormatarValor(it->second.VR_OBRIGACAO, 2));
+        r.SetCampo("VL_OR", FormatarValor(valor, 2));
         r.SetCampo("DT_VCTO", core::FormatarDataEFD(it->second.VENCTO));
         r.SetCampo("COD_REC", it->second.COD_RECEITA);
         r.SetCampo("NUM_PROC", "");
@@ -176,7 +185,7 @@ void GerarApuracaoDifal(core::Geracao& g) {
         if (propriaUF) {
             if (totais.VL_TOT_DEBITOS_DIFAL > Dinheiro{}) GravarAjusteDifalPropriaUF(g, r, totais.VL_TOT_DEBITOS_DIFAL);
         } else {
-            GravarObrigacoes(g, r, uf);
+            GravarObrigacoes(g, r, uf, ate2016 ? Dinheiro{} : totais.VL_TOT_CREDITOS_DIFAL);
         }
     }
 }

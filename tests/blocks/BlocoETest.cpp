@@ -213,7 +213,8 @@ TEST_F(ApuracaoIpiTest, FilialNaoIndustrialSemGrupoE500) {
 class ApuracaoDifalTest : public BlocoETest {
 protected:
     static constexpr const char* kChave = "31240300000000000191550010000000021000000013";
-    // Duas vendas para o RJ (uma com parcela do remetente) e uma para SP com devolução maior que a venda.
+    // Duas vendas para o RJ (uma com parcela do remetente) e uma para SP com devolução maior que a venda
+    // (o crédito passa para o mês seguinte e a obrigação da venda se vai).
     static void Vendas(core::Geracao& g) {
         auto venda = [&](const char* uf, int docto, double dest, double fcp, double rem) {
             blocks::TPartilhaDifal p;
@@ -252,7 +253,6 @@ TEST_F(ApuracaoDifalTest, GrupoPorUFComAjusteDaPropriaUFEObrigacoesDasOutras) {
         "|E316|003|30,50|02032024|100102|||||032024|",
         "|E300|SP|01032024|31032024|",
         "|E310|1|0|10,00|0|15,00|0,00|0,00|0|0,00|5,00|0|0|0,00|0|0|0|0,00|0|0,00|0|0|",
-        "|E316|003|10,00|03032024|100102|||||032024|",
     };
     V grupo;
     for (const std::string& l : linhas)
