@@ -14,12 +14,13 @@ using util::DataHora;
 void GerarC500(core::Geracao& g, const TDocumentoEntrada& doc) {
     const TNotaEntrada& ne = doc.nota;
     const bool semEfeito = CodigoNaLista(kSituacoesSemEfeito, doc.codSit);
-    auto valor = [](double v) { return FormatarValor(v, 2); };
+    // Cancelado: identificação e datas, valores zerados (o leiaute ainda pede os campos) e sem filhos.
+    auto valor = [semEfeito](double v) { return FormatarValor(semEfeito ? 0.0 : v, 2); };
     core::TRegistroEFD r;
     r.SetCampo("REG", "C500");
     r.SetCampo("IND_OPER", "0");
     r.SetCampo("IND_EMIT", "1");
-    r.SetCampo("COD_PART", semEfeito ? std::string() : CodigoParticipanteEntrada(g, ne));
+    r.SetCampo("COD_PART", CodigoParticipanteEntrada(g, ne));
     r.SetCampo("COD_MOD", doc.modelo);
     r.SetCampo("COD_SIT", doc.codSit);
     r.SetCampo("SER", ne.SERFISC_NE);
@@ -54,9 +55,6 @@ void GerarC500(core::Geracao& g, const TDocumentoEntrada& doc) {
         for (const char* campo : {"COD_MOD_DOC_REF", "HASH_DOC_REF", "SER_DOC_REF", "NUM_DOC_REF", "MES_DOC_REF",
                                   "ENER_INJET", "OUTRAS_DED"})
             r.SetCampo(campo, "");
-    // Cancelada: só a identificação, de DT_DOC em diante tudo vazio.
-    if (semEfeito)
-        for (int posicao = 10; posicao < static_cast<int>(r.Quantidade()); ++posicao) r.SetCampoPorPosicao(posicao, "");
     g.GravarRegistro(r);
 }
 

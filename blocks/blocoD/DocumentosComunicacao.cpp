@@ -11,12 +11,13 @@ using core::FormatarValor;
 void GerarD500(core::Geracao& g, const TDocumentoEntrada& doc) {
     const TNotaEntrada& ne = doc.nota;
     const bool semEfeito = CodigoNaLista(kSituacoesSemEfeito, doc.codSit);
-    auto valor = [](double v) { return FormatarValor(v, 2); };
+    // Cancelado: identificação e datas, valores zerados (o leiaute ainda pede os campos) e sem filhos.
+    auto valor = [semEfeito](double v) { return FormatarValor(semEfeito ? 0.0 : v, 2); };
     core::TRegistroEFD r;
     r.SetCampo("REG", "D500");
     r.SetCampo("IND_OPER", "0");
     r.SetCampo("IND_EMIT", "1");
-    r.SetCampo("COD_PART", semEfeito ? std::string() : CodigoParticipanteEntrada(g, ne));
+    r.SetCampo("COD_PART", CodigoParticipanteEntrada(g, ne));
     r.SetCampo("COD_MOD", doc.modelo);
     r.SetCampo("COD_SIT", doc.codSit);
     r.SetCampo("SER", ne.SERFISC_NE);
@@ -37,9 +38,6 @@ void GerarD500(core::Geracao& g, const TDocumentoEntrada& doc) {
     r.SetCampo("VL_COFINS", "");
     r.SetCampo("COD_CTA", ContaDocumentoD(g, ne));
     r.SetCampo("TP_ASSINANTE", "1");
-    // Cancelado: só a identificação, de DT_DOC em diante tudo vazio.
-    if (semEfeito)
-        for (int posicao = 9; posicao < static_cast<int>(r.Quantidade()); ++posicao) r.SetCampoPorPosicao(posicao, "");
     g.GravarRegistro(r);
 }
 
