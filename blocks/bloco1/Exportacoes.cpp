@@ -11,6 +11,9 @@ namespace blocks {
 
 namespace {
 
+// Data opcional do ERP: nula fica vazia no arquivo.
+std::string DataOuVazio(const util::DataHora& d) { return d.Vazia() ? std::string() : core::FormatarDataEFD(d); }
+
 using X = TExportacao;
 const ColunaDocumento<TExportacao> kColunasExportacao[] = {
     {"FILIAL_NX", &X::FILIAL_NX},
@@ -107,13 +110,13 @@ void Gravar1100(core::Geracao& g, core::TRegistroEFD& r, const TExportacao& x) {
     r.SetCampo("REG", "1100");
     r.SetCampo("IND_DOC", x.TIPO_DOCTO_NX);
     r.SetCampo("NRO_DE", x.NUM_DECLARACAO_NX);
-    r.SetCampo("DT_DE", core::FormatarDataEFD(x.DATA_DECLARACAO_NX));
+    r.SetCampo("DT_DE", DataOuVazio(x.DATA_DECLARACAO_NX));
     r.SetCampo("NAT_EXP", x.TIPO_EXPORTACAO_NX);
     r.SetCampo("NRO_RE", declaracao ? x.NUM_REG_EXPORTACAO_NX : "");
-    r.SetCampo("DT_RE", declaracao ? core::FormatarDataEFD(x.DATA_REG_EXPORTACAO_NX) : "");
+    r.SetCampo("DT_RE", declaracao ? DataOuVazio(x.DATA_REG_EXPORTACAO_NX) : "");
     r.SetCampo("CHC_EMB", x.NUM_CONHEC_EMBARQUE_NX);
-    r.SetCampo("DT_CHC", core::FormatarDataEFD(x.DATA_CONHEC_EMBARQUE_NX));
-    r.SetCampo("DT_AVB", core::FormatarDataEFD(x.DATA_AVERBACAO_NX));
+    r.SetCampo("DT_CHC", DataOuVazio(x.DATA_CONHEC_EMBARQUE_NX));
+    r.SetCampo("DT_AVB", DataOuVazio(x.DATA_AVERBACAO_NX));
     r.SetCampo("TP_CHC", x.TIPO_CONHEC_EMBARQUE_NX);
     r.SetCampo("PAIS", x.COD_PAIS_NX);
     g.GravarRegistro(r);
@@ -151,7 +154,7 @@ void Gravar1110(core::Geracao& g, core::TRegistroEFD& r, const TExportacao& x, c
     r.SetCampo("COD_MOD", "55");
     r.SetCampo("SER", chave.size() >= 25 ? chave.substr(22, 3) : "");
     r.SetCampo("NUM_DOC", chave.size() >= 34 ? chave.substr(25, 9) : "");
-    r.SetCampo("DT_DOC", core::FormatarDataEFD(x.EXP_IND_EMISSAO_NX));
+    r.SetCampo("DT_DOC", DataOuVazio(x.EXP_IND_EMISSAO_NX));
     r.SetCampo("CHV_NFE", chave);
     r.SetCampo("NR_MEMO", x.EXP_IND_NUM_MEMO_NX);
     r.SetCampo("QTD", core::FormatarValor(i.QTDE_SA, 3));
