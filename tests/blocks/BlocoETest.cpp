@@ -299,3 +299,27 @@ TEST_F(ApuracaoDifalTest, VendaSemParcelaDoRemetenteAindaAbreAPropriaUFSemAjuste
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ApuracaoDifalTest, MesmoNumeroEmSeriesDiferentesEDevolucaoQueAbateAObrigacao) {
+    const auto linhas = GerarBlocoE([](core::Geracao& g) {
+        for (const char* serie : {"1", "2"}) {
+            blocks::TPartilhaDifal p;
+            p.UF_DEST = "RJ";
+            p.COD_RECEITA_DIFAL = "100102";
+            p.VL_ICMS_UF_DEST = Dinheiro::DeReal(40);
+            p.FILIAL = 1;
+            p.SERIE_ERP = serie;
+            p.documento.DOCTO = "7";
+            p.documento.EMISSAO = DataHora::Data(2024, 3, 7);
+            blocks::AcumularPartilhaDifal(g, p);
+        }
+        blocks::AcumularCreditoDifalDevolucao(g, "RJ", Dinheiro::DeReal(50), Dinheiro{});
+    });
+    // 80 de débito, 50 de crédito: 30 a recolher, que a segunda obrigação leva.
+    EXPECT_EQ(Registros(linhas, "E310")[1], "|E310|1|0|80,00|0|50,00|0,00|30,00|0|30,00|0,00|0|0|0,00|0|0|0|0,00|0|0,00|0|0|");
+    EXPECT_EQ(Registros(linhas, "E316"), V{"|E316|003|30,00|07032024|100102|||||032024|"});
+}
+
+}  // namespace
