@@ -2,6 +2,7 @@
 // as suas parcelas, de TITULO e TIPO_TITULO_CRED) de uma nota de entrada.
 #include <vector>
 
+#include "blocks/DocumentosPeriodo.h"
 #include "blocks/blocoC/ContasConsumo.h"
 #include "blocks/blocoC/NotasEntrada.h"
 #include "core/Dinheiro.h"
@@ -11,6 +12,20 @@
 namespace blocks {
 
 using core::FormatarValor;
+
+std::set<ChaveNotaEntrada> NotasComImportacao(core::Geracao& g, const std::string& filtro) {
+    db::Consulta q(g.Leitura(),
+                   "select distinct EP.FILIAL_EMP, EP.FORNEC_EMP, EP.DOCTO_EMP, EP.SERIE_EMP from ENTRADAMP EP join "
+                   "NOTAENT NE on NE.FILIAL_NE = EP.FILIAL_EMP and NE.FORNEC_NE = EP.FORNEC_EMP and NE.DOCTO_NE = "
+                   "EP.DOCTO_EMP and NE.SERIE_NE = EP.SERIE_EMP " +
+                       filtro + " and EP.NUMDOC_IMPORT_EMP is not null");
+    ParametrosPeriodo(q, g.params);
+    std::set<ChaveNotaEntrada> notas;
+    while (q.Proximo())
+        notas.emplace(static_cast<int>(q["FILIAL_EMP"].Inteiro()), static_cast<int>(q["FORNEC_EMP"].Inteiro()),
+                      static_cast<int>(q["DOCTO_EMP"].Inteiro()), q["SERIE_EMP"].Texto());
+    return notas;
+}
 
 void GerarC120(core::Geracao& g, const TNotaEntrada& ne) {
     auto q = g.Preparar(

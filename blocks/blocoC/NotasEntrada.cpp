@@ -3,9 +3,12 @@
 // as notas de mercadorias (modelos 01, 1B, 04, 55): C100, C101, C170, C190 e as observações do ST.
 #include "blocks/blocoC/NotasEntrada.h"
 
+#include <optional>
+#include <set>
+
 #include "blocks/DocumentosPeriodo.h"
-#include "blocks/blocoC/ContasConsumo.h"
 #include "blocks/bloco0/NaturezasObservacoes.h"
+#include "blocks/blocoC/ContasConsumo.h"
 #include "blocks/blocoE/ApuracaoIcms.h"
 #include "core/Formatacao.h"
 #include "core/Geracao.h"
@@ -97,7 +100,8 @@ void GravarObservacoesST(core::Geracao& g, const TNotaEntrada& ne) {
 }
 
 // Nota de mercadorias, do C100 às observações.
-void ProcessarNotaMercadorias(core::Geracao& g, TDocumentoEntrada& doc, TConsultasItensEntrada& consultas) {
+void ProcessarNotaMercadorias(core::Geracao& g, TDocumentoEntrada& doc, TConsultasItensEntrada& consultas,
+                               const std::set<ChaveNotaEntrada>& comImportacao) {
     const TNotaEntrada& ne = doc.nota;
     CarregarItensEntrada(g, ne, consultas, doc.itens);
     GerarC100Entrada(g, doc);
@@ -105,7 +109,7 @@ void ProcessarNotaMercadorias(core::Geracao& g, TDocumentoEntrada& doc, TConsult
     if (CodigoNaLista(kSituacoesSemEfeito, doc.codSit)) return;
     if (g.configuracoes.GERAR_REG_C101_DEVOLUCAO) GerarC101Devolucao(g, doc);
     // Informações complementares (C110, C113) entram aqui quando existirem.
-    GerarC120(g, ne);
+    if (comImportacao.count({ne.FILIAL_NE, ne.FORNEC_NE, ne.DOCTO_NE, ne.SERIE_NE})) GerarC120(g, ne);
     if (doc.modelo == "01" && !(ne.NATOPER_NE.size() > 1 && ne.NATOPER_NE[1] == '2')) GerarC140C141(g, ne);
     ProcessarItensEntrada(g, doc);
     GravarC190(g, doc.cdsRegC190);
@@ -157,6 +161,7 @@ void GerarNotasEntrada(core::Geracao& g, const DespachoEntrada& outros) {
     std::vector<TItemEntrada> itens;  // itens do documento corrente
     TRegistrosEntrada registros;
     TConsultasItensEntrada consultas;
+    std::optional<std::set<ChaveNotaEntrada>> comImportacao;  // lidas só quando o período tem notas
     const bool desde2023 = g.params.DATA_INI >= DataHora::Data(2023, 1, 1);
     PercorrerDocumentos<TNotaEntrada>(g, notas, kColunasNota, [&](TNotaEntrada& nota) {
         TDocumentoEntrada doc{.nota = std::move(nota), .itens = itens, .registros = registros};
@@ -169,8 +174,10 @@ void GerarNotasEntrada(core::Geracao& g, const DespachoEntrada& outros) {
             Despachar(g, doc, outros.contaConsumo, "C590");
         else if (CodigoNaLista("21-22", doc.modelo))
             Despachar(g, doc, outros.comunicacao, "D590");
-        else if (CodigoNaLista("01-1B-04-55", doc.modelo))
-            ProcessarNotaMercadorias(g, doc, consultas);
+        else if (CodigoNaLista("01-1B-04-55", doc.modelo)) {
+            if (!comImportacao) comImportacao = NotasComImportacao(g, notas.filtro);
+            ProcessarNotaMercadorias(g, doc, consultas, *comImportacao);
+        }
     });
 }
 
