@@ -31,7 +31,8 @@ void GerarC500(core::Geracao& g, const TDocumentoEntrada& doc) {
     r.SetCampo("DT_E_S", core::FormatarDataEFD(ne.ENTRADA_NE));
     r.SetCampo("VL_DOC", valor(ne.VALOR_NE));
     r.SetCampo("VL_DESC", valor(ne.VRDESCTO_NE));
-    r.SetCampo("VL_FORN", valor(ne.VALOR_NE));
+    // O fornecido é o que o leiaute deixa para fechar VL_DOC = VL_FORN + VL_DA + VL_SERV_NT − VL_DESC.
+    r.SetCampo("VL_FORN", valor(ne.VALOR_NE - ne.VRDESPESA_NE - ne.ISENTOICMS_NE - ne.OUTROSICMS_NE + ne.VRDESCTO_NE));
     r.SetCampo("VL_SERV_NT", valor(ne.ISENTOICMS_NE + ne.OUTROSICMS_NE));
     r.SetCampo("VL_TERC", "");
     r.SetCampo("VL_DA", valor(ne.VRDESPESA_NE));

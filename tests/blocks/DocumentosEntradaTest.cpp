@@ -162,6 +162,12 @@ TEST_F(DocumentosEntradaTest, ContaDeConsumoComOsCamposDoPeriodo) {
         }
         EXPECT_EQ(Registros(linhas, "C590"), V{"|C590|000|1253|18,00|400,00|400,00|72,00|0,00|0,00|0,00||"});
     }
+    // Com encargos e desconto o fornecido fecha o valor do documento.
+    erp.Executar("UPDATE NOTAENT SET VRDESPESA_NE = 10, VRDESCTO_NE = 5, ISENTOICMS_NE = 20");
+    const std::string comEncargos = Registros(Gerar(), "C500")[0];
+    EXPECT_EQ(Valor(comEncargos, 12) + "|" + Valor(comEncargos, 13) + "|" + Valor(comEncargos, 14) + "|" +
+                  Valor(comEncargos, 15) + "|" + Valor(comEncargos, 17),
+              "400,00|5,00|375,00|20,00|10,00");
     // A NF3e (modelo 66) leva a chave e a finalidade.
     const std::string chave = teste::ChaveNfe(10, "66");
     erp.Executar(fmt::format("UPDATE NOTAENT SET TPDOC_NE = 'NF3E', CHAVE_NFE_NE = '{}'", chave));
