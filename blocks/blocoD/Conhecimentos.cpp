@@ -71,7 +71,7 @@ void GerarD100(core::Geracao& g, const TDocumentoEntrada& doc) {
     r.SetCampo("VL_BC_ICMS", valor(ne.BICM_NE));
     r.SetCampo("VL_ICMS", valor(ne.VRICM_NE));
     r.SetCampo("VL_NT", valor(ne.ISENTOICMS_NE + ne.OUTROSICMS_NE));
-    r.SetCampo("COD_INF", "");
+    r.SetCampo("COD_INF", "");  // o texto complementar do documento (INFCOMPL_NF, com o 0450) entra aqui
     r.SetCampo("COD_CTA", semEfeito ? std::string() : ContaDocumentoD(g, ne));
     if (g.params.DATA_INI >= DataHora::Data(2018, 1, 1)) {
         r.SetCampo("COD_MUN_ORIG", cte ? ne.CTE_COD_MUNICIPIO_INI_NE : "");
