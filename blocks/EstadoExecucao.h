@@ -1,8 +1,8 @@
 #pragma once
 // O estado de uma execução: uma estrutura por bloco dono, refeita a cada geração. Só o código do
-// bloco dono escreve na sua; os outros blocos chamam as funções que ele oferece. O bloco 1 ganha a
-// sua estrutura aqui quando for construído.
+// bloco dono escreve na sua; os outros blocos chamam as funções que ele oferece.
 #include "blocks/bloco0/TabelasBloco0.h"
+#include "blocks/bloco1/EstadoBloco1.h"
 #include "blocks/blocoC/EstadoBlocoC.h"
 #include "blocks/blocoE/Apuracao.h"
 #include "blocks/blocoH/EstadoEstoque.h"
@@ -16,6 +16,7 @@ struct EstadoExecucao {
     TApuracao apuracao;    // blocks/blocoE/
     TEstadoEstoque estoque;  // blocks/blocoH/ (blocos H e K)
     TEstadoBlocoK blocoK;    // blocks/blocoK/
+    TEstadoBloco1 bloco1;    // blocks/bloco1/
 };
 
 }  // namespace blocks

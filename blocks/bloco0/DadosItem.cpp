@@ -138,7 +138,7 @@ TDadosItem DadosItem(core::Geracao& g, const TItemDocumento& doc, std::string co
     TItem0200& i = d.item;
     if (d.codigo == kTransporteTomado) {
         i.DESCR_ITEM = "Transporte Tomado";
-        i.UNID_INV = "-";
+        i.UNID_INV = kUnidadeTransporteTomado;
         i.TIPO_ITEM = "99";
         return d;
     }

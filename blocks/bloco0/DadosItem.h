@@ -2,6 +2,7 @@
 // Dados de um item (produto acabado, matéria-prima ou o pseudo-item "Transporte_Tomado"): código,
 // descrição e os campos do 0200, a partir dos cadastros e dos históricos de código e descrição.
 #include <string>
+#include <string_view>
 
 #include "blocks/bloco0/TabelasBloco0.h"
 
@@ -34,5 +35,6 @@ struct TDadosItem {
 TDadosItem DadosItem(core::Geracao& g, const TItemDocumento& doc, std::string codigo);
 
 inline constexpr const char* kTransporteTomado = "Transporte_Tomado";
+inline constexpr std::string_view kUnidadeTransporteTomado = "-";
 
 }  // namespace blocks

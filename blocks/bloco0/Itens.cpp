@@ -2,6 +2,7 @@
 // no fim, em ordem de código).
 #include "blocks/bloco0/Itens.h"
 
+#include "blocks/bloco0/DadosItem.h"
 #include "core/Formatacao.h"
 #include "core/Geracao.h"
 #include "core/LimpezaTexto.h"
@@ -41,13 +42,21 @@ void ConferirItemNovo(core::Geracao& g, const TItemDocumento& doc, const std::st
 
 void GerarRegistro0190(core::Geracao& g, const std::string& unidade) {
     if (unidade.empty()) return;
-    const std::string* descricao = core::Localizar(g.caches->cdsTabUN, unidade);
-    if (!descricao)
+    const std::string* cadastrada = core::Localizar(g.caches->cdsTabUN, unidade);
+    std::string descricao;
+    if (cadastrada) {
+        descricao = core::AparadoEFD(*cadastrada);
+    } else if (unidade == kUnidadeTransporteTomado) {
+        descricao = "Transporte tomado";  // a unidade do pseudo-item é do gerador, não do ERP
+    } else {
+        // A descrição é obrigatória no 0190: sem cadastro, vai o próprio código até a tabela ser acertada.
         g.AdicionarErro("0190", "Unidade de medida \"{}\" não cadastrada na tabela 07.", unidade);
+        descricao = unidade;
+    }
     core::TRegistroEFD r;
     r.SetCampo("REG", "0190");
     r.SetCampo("UNID", unidade);
-    r.SetCampo("DESCR", descricao ? std::string(core::AparadoEFD(*descricao)) : std::string());
+    r.SetCampo("DESCR", descricao);
     g.GravarRegistro(r);
 }
 

@@ -1,29 +1,68 @@
 #include "blocks/bloco1/Bloco1.h"
 
-#include <string>
+#include <fmt/format.h>
 
+#include <map>
+#include <string>
+#include <utility>
+
+#include "blocks/bloco0/Itens.h"
+#include "blocks/bloco0/Participantes.h"
+#include "blocks/bloco1/Exportacoes.h"
+#include "blocks/blocoC/NotasSaida.h"
 #include "core/FechamentoBlocos.h"
+#include "core/Formatacao.h"
 #include "core/Geracao.h"
 #include "core/RegistroEFD.h"
 
 namespace blocks {
 
+using core::Dinheiro;
+using core::FormatarValor;
 using util::DataHora;
 
 namespace {
 
+// cdsReg1601: vendas por cartão ou intermediador por (credenciadora, intermediador).
+struct TReg1601 {
+    Dinheiro VR_VENDA, VR_SERVICO, VR_OUTROS;
+};
+using Resumo1601 = std::map<std::pair<std::string, std::string>, TReg1601>;
+
+Resumo1601 Totais1601(core::Geracao& g) {
+    Resumo1601 resumo;
+    db::Consulta q(g.Leitura(),
+                   "select ID_SE, FORNEC_CREDENC_SE, FORNEC_INTERMED_SE, VR_VENDA_SE, VR_ISS_SE, VR_OUTROS_SE from "
+                   "SPED_EFD_1601 where MES_ANO_SE = :MES_ANO and FILIAL_SE = :FILIAL order by ID_SE");
+    q.Param("MES_ANO", fmt::format("{:02}/{:04}", g.params.DATA_INI.mes, g.params.DATA_INI.ano))
+        .Param("FILIAL", g.params.FILIAL);
+    while (q.Proximo()) {
+        const std::string id = q["ID_SE"].Texto();
+        const std::string credenciadora = CodigoParticipante(g, 'F', static_cast<int>(q["FORNEC_CREDENC_SE"].Inteiro()),
+                                                             "REG_1601_CREDENC=" + id);
+        const int intermediador = static_cast<int>(q["FORNEC_INTERMED_SE"].Inteiro());
+        const std::string codIntermediador =
+            intermediador < 1 ? std::string() : CodigoParticipante(g, 'F', intermediador, "REG_1601_INTERMED=" + id);
+        TReg1601& t = resumo[{credenciadora, codIntermediador}];
+        t.VR_VENDA += Dinheiro::DeReal(q["VR_VENDA_SE"].Real());
+        t.VR_SERVICO += Dinheiro::DeReal(q["VR_ISS_SE"].Real());
+        t.VR_OUTROS += Dinheiro::DeReal(q["VR_OUTROS_SE"].Real());
+    }
+    return resumo;
+}
+
 // O questionário: cada indicador diz se o grupo que ele anuncia está no arquivo.
-void Gravar1010(core::Geracao& g) {
+void Gravar1010(core::Geracao& g, bool exportacoes, bool valorAgregado, bool cartoes) {
     const DataHora inicio = g.params.DATA_INI;
     core::TRegistroEFD r;
     r.SetCampo("REG", "1010");
-    r.SetCampo("IND_EXP", "N");
+    r.SetCampo("IND_EXP", exportacoes ? "S" : "N");
     r.SetCampo("IND_CCRF", "N");
     r.SetCampo("IND_COMB", "N");
     r.SetCampo("IND_USINA", "N");
-    r.SetCampo("IND_VA", "N");
+    r.SetCampo("IND_VA", valorAgregado ? "S" : "N");
     r.SetCampo("IND_EE", "N");
-    r.SetCampo("IND_CART", "N");
+    r.SetCampo("IND_CART", cartoes ? "S" : "N");
     r.SetCampo("IND_FORM", "N");
     r.SetCampo("IND_AER", "N");
     if (inicio >= DataHora::Data(2019, 1, 1)) {
@@ -35,13 +74,62 @@ void Gravar1010(core::Geracao& g) {
     g.GravarRegistro(r);
 }
 
+void Gravar1400(core::Geracao& g) {
+    core::TRegistroEFD r;
+    for (const auto& [chave, valor] : g.estado.bloco1.cdsReg1400) {
+        const auto& [codigo, municipio] = chave;
+        r.Clear();
+        r.SetCampo("REG", "1400");
+        r.SetCampo("COD_ITEM_IPM", ResolverCodigoItem(g, {.codigo = codigo}).codigo);
+        r.SetCampo("MUN", municipio);
+        r.SetCampo("VALOR", FormatarValor(valor, 2));
+        g.GravarRegistro(r);
+    }
+}
+
+void Gravar1601(core::Geracao& g, const Resumo1601& resumo) {
+    core::TRegistroEFD r;
+    for (const auto& [chave, t] : resumo) {
+        r.Clear();
+        r.SetCampo("REG", "1601");
+        r.SetCampo("COD_PART_IP", chave.first);
+        r.SetCampo("COD_PART_IT", chave.second);
+        r.SetCampo("TOT_VS", FormatarValor(t.VR_VENDA, 2));
+        r.SetCampo("TOT_ISS", FormatarValor(t.VR_SERVICO, 2));
+        r.SetCampo("TOT_OUTROS", FormatarValor(t.VR_OUTROS, 2));
+        g.GravarRegistro(r);
+    }
+}
+
 }  // namespace
 
+void AcumularReg1400(core::Geracao& g, const TNotaSaida& ns) {
+    if (ns.VRFRETE_NS <= 0 && ns.FRETEICMS_NS <= 0) return;
+    const std::string_view tipo = core::AparadoEFD(ns.TIPO_TRANSPORTADOR);
+    if (tipo == "CIMG") return;
+    const core::TFilial* filial = g.filiais.Localizar(g.params.FILIAL);
+    const std::string ufFilial = filial ? filial->UF_FI : std::string();
+    const bool autonomo = tipo == "AUT" || core::SomenteNumeros(ns.CNPJ_TRANSPORTADOR).size() == 11;
+    if (!autonomo && tipo != "SIMG" && ns.UF_TRANSPORTADOR == ufFilial) return;
+    const std::string municipio = filial ? core::SomenteNumeros(filial->CODMUNICIPIO_FI) : std::string();
+    g.estado.bloco1.cdsReg1400[{kTransporteTomado, municipio}] +=
+        Dinheiro::DeReal(ns.VRFRETE_NS > 0 ? ns.VRFRETE_NS : ns.FRETEICMS_NS);
+}
+
 void GerarBloco1(core::Geracao& g) {
-    // Sem o 1010 (antes de 07/2012) o bloco fica só com a abertura e o fechamento.
+    // Sem o 1010 (antes de 07/2012) o bloco fica sem o questionário e as exportações.
     const bool questionario = g.params.DATA_INI >= DataHora::Data(2012, 7, 1);
     g.GravarRegistro("1001", "IND_MOV", questionario ? "0" : "1");
-    if (questionario) Gravar1010(g);
+    Resumo1601 cartoes;
+    if (questionario) {
+        const std::vector<TExportacao> exportacoes = LerExportacoes(g);
+        if (g.params.DATA_INI >= DataHora::Data(2023, 1, 1)) cartoes = Totais1601(g);
+        Gravar1010(g, !exportacoes.empty(), !g.estado.bloco1.cdsReg1400.empty(), !cartoes.empty());
+        GravarExportacoes(g, exportacoes);
+    }
+    Gravar1400(g);
+    Gravar1601(g, cartoes);
+    // A sub-apuração do ICMS (1900, 1910, 1920, 1921, 1926) entra aqui.
     g.GravarRegistro("1990", "QTD_LIN_1", std::to_string(core::ContarLinhasBloco(g, "1")));
 }
 

@@ -6,7 +6,14 @@ struct Geracao;
 
 namespace blocks {
 
-// 1001, 1010 (a partir de 07/2012) e 1990. Chamado depois dos blocos C, D, E, G, H e K.
+struct TNotaSaida;
+
+// 1001, 1010 (a partir de 07/2012) com as exportações (1100/1105/1110), 1400, 1601 (a partir de
+// 2023) e 1990. Chamado depois dos blocos C, D, E, G, H e K.
 void GerarBloco1(core::Geracao& g);
+
+// Frete da nota de saída levado por transportador autônomo, pessoa física, do Simples de MG ou de
+// outra UF (fora os contribuintes de MG, "CIMG"): soma no 1400 do município da filial.
+void AcumularReg1400(core::Geracao& g, const TNotaSaida& ns);
 
 }  // namespace blocks

@@ -3,16 +3,20 @@
 #include "blocks/blocoC/BlocoC.h"
 
 #include "blocks/BlocosSemConteudo.h"
+#include "blocks/blocoC/ContasConsumo.h"
 #include "blocks/blocoC/NotasEntrada.h"
 #include "blocks/blocoC/NotasSaida.h"
+#include "blocks/blocoD/DocumentosEntradaD.h"
 #include "core/Geracao.h"
 
 namespace blocks {
 
 void GerarBlocoC(core::Geracao& g) {
     if (g.params.GERAR_SAIDAS == "S") GerarNotasSaida(g);
-    // Conhecimentos, documentos de comunicação e contas de consumo ganham aqui o seu gancho.
-    if (g.params.GERAR_ENTRADAS == "S") GerarNotasEntrada(g);
+    if (g.params.GERAR_ENTRADAS == "S")
+        GerarNotasEntrada(g, {.transporte = GerarConhecimentoTransporte,
+                              .contaConsumo = GerarContaConsumo,
+                              .comunicacao = GerarDocumentoComunicacao});
     GerarC001(g);
 }
 

@@ -46,13 +46,6 @@ std::string IndicadorFreteEntrada(core::Geracao& g, const TNotaEntrada& ne) {
     return "9";
 }
 
-std::string NumeroDocumento(const TNotaEntrada& ne) {
-    const std::string_view chave = core::AparadoEFD(ne.CHAVE_NFE_NE);
-    if (chave.size() == 44) return std::string(chave.substr(25, 9));
-    if (!core::AparadoEFD(ne.DOCTO_FISCAL_NE).empty()) return ne.DOCTO_FISCAL_NE;
-    return std::to_string(ne.DOCTO_NE);
-}
-
 bool Fenuka2016(const core::Geracao& g) {
     return g.configuracoes.COD_CONTABILIDADE == "FENUKA" && g.params.DATA_INI >= DataHora::Data(2016, 1, 1);
 }
@@ -60,6 +53,19 @@ bool Fenuka2016(const core::Geracao& g) {
 int64_t Centavos(int64_t decimilesimos) { return R(core::Arredondar(decimilesimos / 10000.0, 2) * 10000); }
 
 }  // namespace
+
+std::string NumeroDocumentoEntrada(const TNotaEntrada& ne) {
+    const std::string_view chave = core::AparadoEFD(ne.CHAVE_NFE_NE);
+    if (chave.size() == 44) return std::string(chave.substr(25, 9));
+    if (!core::AparadoEFD(ne.DOCTO_FISCAL_NE).empty()) return ne.DOCTO_FISCAL_NE;
+    return std::to_string(ne.DOCTO_NE);
+}
+
+std::string CodigoParticipanteEntrada(core::Geracao& g, const TNotaEntrada& ne) {
+    return CodigoParticipante(g, ne.CLIFOR_NE.empty() ? ' ' : ne.CLIFOR_NE[0], ne.FORNEC_NE,
+                              "NE=" + std::to_string(ne.FILIAL_NE) + "-" + std::to_string(ne.DOCTO_NE) + "-" +
+                                  ne.SERIE_NE);
+}
 
 std::string SituacaoDocEntrada(core::Geracao& g, const TNotaEntrada& ne) {
     if (IndicadorEmitente(ne) == "0") {
@@ -114,14 +120,11 @@ void GerarC100Entrada(core::Geracao& g, TDocumentoEntrada& doc) {
     r.SetCampo("REG", "C100");
     r.SetCampo("IND_OPER", "0");
     r.SetCampo("IND_EMIT", IndicadorEmitente(ne));
-    r.SetCampo("COD_PART", reduzido ? std::string()
-                                    : CodigoParticipante(g, ne.CLIFOR_NE.empty() ? ' ' : ne.CLIFOR_NE[0], ne.FORNEC_NE,
-                                                         "NE=" + std::to_string(ne.FILIAL_NE) + "-" +
-                                                             std::to_string(ne.DOCTO_NE) + "-" + ne.SERIE_NE));
+    r.SetCampo("COD_PART", reduzido ? std::string() : CodigoParticipanteEntrada(g, ne));
     r.SetCampo("COD_MOD", doc.modelo);
     r.SetCampo("COD_SIT", doc.codSit);
     r.SetCampo("SER", SerieDocumento(g, doc.modelo, ne.SERFISC_NE));
-    r.SetCampo("NUM_DOC", NumeroDocumento(ne));
+    r.SetCampo("NUM_DOC", NumeroDocumentoEntrada(ne));
     const bool semChave = ((doc.codSit == "02" || doc.codSit == "03") && ne.ENTRADA_NE < DataHora::Data(2011, 1, 1)) ||
                           doc.codSit == "05";
     r.SetCampo("CHV_NFE", semChave ? std::string() : ne.CHAVE_NFE_NE);

@@ -97,8 +97,7 @@ void GravarC100Saida(core::Geracao& g, TDocumentoSaida& doc) {
     r.SetCampo("COD_MOD", ns.MODELO_DOC_NS);
     r.SetCampo("COD_SIT", doc.codSit);
     r.SetCampo("SER", SerieDocumento(g, ns.MODELO_DOC_NS, ns.SERFISC_NS));
-    r.SetCampo("NUM_DOC", core::AparadoEFD(ns.DOCTO_FISCAL_NS).empty() ? std::to_string(ns.DOCTO_NS)
-                                                                       : ns.DOCTO_FISCAL_NS);
+    r.SetCampo("NUM_DOC", NumeroDocumentoSaida(ns.DOCTO_FISCAL_NS, ns.DOCTO_NS));
     const bool semChave = (doc.codSit == "02" || doc.codSit == "03") && ns.EMISSAO_NS < DataHora::Data(2011, 1, 1);
     r.SetCampo("CHV_NFE", semChave ? std::string() : ns.CHAVE_NFE_NS);
     r.SetCampo("DT_DOC", core::FormatarDataEFD(ns.EMISSAO_NS));

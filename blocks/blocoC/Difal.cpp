@@ -47,7 +47,9 @@ void GerarC101Difal(core::Geracao& g, TDocumentoSaida& doc) {
 
     p.documento.MODELO = ns.MODELO_DOC_NS;
     p.documento.SERIE = ns.SERFISC_NS;
-    p.documento.DOCTO = std::to_string(ns.DOCTO_NS);
+    p.documento.DOCTO = NumeroDocumentoSaida(ns.DOCTO_FISCAL_NS, ns.DOCTO_NS);
+    p.FILIAL = ns.FILIAL_NS;
+    p.SERIE_ERP = ns.SERIE_NS;
     p.documento.CHAVE = ns.CHAVE_NFE_NS;
     p.documento.EMISSAO = ns.EMISSAO_NS;
     if (p.VL_ICMS_UF_REM > Dinheiro{}) {

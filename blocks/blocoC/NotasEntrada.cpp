@@ -3,12 +3,15 @@
 // as notas de mercadorias (modelos 01, 1B, 04, 55): C100, C101, C110/C113, C170, C190, as
 // observações do ST e os C195/C197 das informações e das devoluções no RET.
 #include "blocks/blocoC/NotasEntrada.h"
-#include "core/Empresa.h"
+
+#include <set>
 
 #include "blocks/DocumentosPeriodo.h"
 #include "blocks/bloco0/NaturezasObservacoes.h"
+#include "blocks/blocoC/ContasConsumo.h"
 #include "blocks/blocoC/InfComplementar.h"
 #include "blocks/blocoE/ApuracaoIcms.h"
+#include "core/Empresa.h"
 #include "core/Formatacao.h"
 #include "core/Geracao.h"
 #include "util/Texto1252.h"
@@ -126,7 +129,8 @@ bool InformacoesNota(core::Geracao& g, TDocumentoEntrada& doc,
 
 // Nota de mercadorias, do C100 às observações.
 void ProcessarNotaMercadorias(core::Geracao& g, TDocumentoEntrada& doc, TConsultasItensEntrada& consultas,
-                              const std::set<ChaveDocumentoInformacao>& comInformacao) {
+                              const std::set<ChaveDocumentoInformacao>& comInformacao,
+                              const std::set<ChaveNotaEntrada>& comImportacao) {
     const TNotaEntrada& ne = doc.nota;
     CarregarItensEntrada(g, ne, consultas, doc.itens);
     GerarC100Entrada(g, doc);
@@ -134,7 +138,8 @@ void ProcessarNotaMercadorias(core::Geracao& g, TDocumentoEntrada& doc, TConsult
     if (CodigoNaLista(kSituacoesSemEfeito, doc.codSit)) return;
     if (g.configuracoes.GERAR_REG_C101_DEVOLUCAO) GerarC101Devolucao(g, doc);
     const bool ajustesRet = InformacoesNota(g, doc, comInformacao);
-    // Importação (C120) e títulos (C140/C141) entram aqui quando existirem.
+    if (comImportacao.count({ne.FILIAL_NE, ne.FORNEC_NE, ne.DOCTO_NE, ne.SERIE_NE})) GerarC120(g, ne);
+    if (doc.modelo == "01" && !(ne.NATOPER_NE.size() > 1 && ne.NATOPER_NE[1] == '2')) GerarC140C141(g, ne);
     ProcessarItensEntrada(g, doc);
     GravarC190(g, doc.cdsRegC190, core::kUFEmpresa);  // o ST das compras é o da UF da filial
     if (ajustesRet) {
@@ -145,11 +150,13 @@ void ProcessarNotaMercadorias(core::Geracao& g, TDocumentoEntrada& doc, TConsult
     GravarC195C197(g, doc.ajustes);
 }
 
-// Documento de outro construtor: o gancho grava os registros e a apuração recebe o ICMS.
+// Documento de outro construtor: o gancho grava os registros e a apuração recebe o ICMS, salvo de
+// um documento sem efeito (cancelado, denegado, inutilizado), que vai ao arquivo sem valores.
 void Despachar(core::Geracao& g, const TDocumentoEntrada& doc,
                const std::function<void(core::Geracao&, const TDocumentoEntrada&)>& gancho, std::string_view origem) {
     if (!gancho) return;
     gancho(g, doc);
+    if (CodigoNaLista(kSituacoesSemEfeito, doc.codSit)) return;
     AcumularApuracaoICMS(g, {.origem = origem,
                              .cfop = doc.nota.NATOPER_NE,
                              .codSit = doc.codSit,
@@ -188,8 +195,10 @@ void GerarNotasEntrada(core::Geracao& g, const DespachoEntrada& outros) {
     TRegistrosEntrada registros;
     TConsultasItensEntrada consultas;
     const bool desde2023 = g.params.DATA_INI >= DataHora::Data(2023, 1, 1);
+    // As notas com informações complementares e com importação, lidas só quando o período tem notas.
     std::set<ChaveDocumentoInformacao> comInformacao;
-    bool consultado = false;  // as notas com informações, só quando o período tem notas
+    std::set<ChaveNotaEntrada> comImportacao;
+    bool consultado = false;
     PercorrerDocumentos<TNotaEntrada>(g, notas, kColunasNota, [&](TNotaEntrada& nota) {
         TDocumentoEntrada doc{.nota = std::move(nota), .itens = itens, .registros = registros};
         doc.codSit = SituacaoDocEntrada(g, doc.nota);
@@ -202,8 +211,12 @@ void GerarNotasEntrada(core::Geracao& g, const DespachoEntrada& outros) {
         else if (CodigoNaLista("21-22", doc.modelo))
             Despachar(g, doc, outros.comunicacao, "D590");
         else if (CodigoNaLista("01-1B-04-55", doc.modelo)) {
-            if (!consultado) comInformacao = DocumentosComInformacao(g, 'E', notas.filtro), consultado = true;
-            ProcessarNotaMercadorias(g, doc, consultas, comInformacao);
+            if (!consultado) {
+                comInformacao = DocumentosComInformacao(g, 'E', notas.filtro);
+                comImportacao = NotasComImportacao(g, notas.filtro);
+                consultado = true;
+            }
+            ProcessarNotaMercadorias(g, doc, consultas, comInformacao, comImportacao);
         }
     });
 }

@@ -108,6 +108,10 @@ bool CodigoNaLista(std::string_view lista, std::string_view codigo);
 // Canceladas, canceladas extemporâneas, denegadas e inutilizadas: só o C100 reduzido.
 inline constexpr std::string_view kSituacoesSemEfeito = "02-03-04-05";
 std::string SituacaoDocEntrada(core::Geracao& g, const TNotaEntrada& ne);
+// NUM_DOC: o número da chave de acesso, senão o número fiscal, senão o número da nota no ERP.
+std::string NumeroDocumentoEntrada(const TNotaEntrada& ne);
+// COD_PART do emitente (CLIFOR_NE, FORNEC_NE), com a origem "NE=filial-nota-série".
+std::string CodigoParticipanteEntrada(core::Geracao& g, const TNotaEntrada& ne);
 // "0" quando a própria empresa emitiu a nota (EMITENTE_NE "S").
 inline std::string IndicadorEmitente(const TNotaEntrada& ne) { return ne.EMITENTE_NE == "S" ? "0" : "1"; }
 void GerarC100Entrada(core::Geracao& g, TDocumentoEntrada& doc);

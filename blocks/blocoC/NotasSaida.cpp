@@ -8,6 +8,7 @@
 #include <tuple>
 
 #include "blocks/DocumentosPeriodo.h"
+#include "blocks/bloco1/Bloco1.h"
 #include "blocks/blocoC/InfComplementar.h"
 #include "core/Geracao.h"
 #include "util/Texto1252.h"
@@ -206,7 +207,8 @@ void ProcessarNota(core::Geracao& g, TDocumentoSaida& doc, db::Consulta& itens, 
     const bool consumidor = NotaConsumidor(ns);
     const ChaveNota chave{ns.FILIAL_NS, ns.DOCTO_NS, ns.SERIE_NS};
     if (g.configuracoes.GERAR_REG_C101 && !consumidor && consultas.difal.count(chave)) GerarC101Difal(g, doc);
-    // O 1400 (bloco 1) entra aqui quando existir. O leiaute não tem C110 na NFC-e.
+    AcumularReg1400(g, ns);
+    // O leiaute não tem C110 na NFC-e.
     if (!consumidor) InformacoesNota(g, doc, consultas);
     if ((ns.MODELO_DOC_NS == "01" || ns.MODELO_DOC_NS == "04") && ns.TRANSP_NS > 0) GravarC160Saida(g, doc);
 

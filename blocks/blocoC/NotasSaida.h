@@ -98,6 +98,10 @@ std::string IndicadorPagamento(const std::string& indPagXml, const std::string& 
                                const core::TParametros& p);
 void GravarC100Saida(core::Geracao& g, TDocumentoSaida& doc);
 void GravarC160Saida(core::Geracao& g, TDocumentoSaida& doc);
+// NUM_DOC do documento de saída: o número fiscal quando o ERP o tem, senão o número da nota.
+inline std::string NumeroDocumentoSaida(const std::string& doctoFiscal, int docto) {
+    return core::AparadoEFD(doctoFiscal).empty() ? std::to_string(docto) : doctoFiscal;
+}
 // NFC-e (modelo 65): só C100 e C190, sem participante.
 inline bool NotaConsumidor(const TNotaSaida& ns) { return ns.MODELO_DOC_NS == "65"; }
 

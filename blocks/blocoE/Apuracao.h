@@ -84,8 +84,9 @@ struct TApuracao {
     std::map<std::pair<std::string, std::string>, Dinheiro> E111;
     std::map<std::string, TRegE310> E310;  // por UF
     std::map<std::string, TRegE313> E313;  // por CHAVE
-    // Por (UF, DOCTO, COD_OBRIGACAO).
-    std::map<std::tuple<std::string, std::string, std::string>, TRegE316> E316;
+    // Por (UF, FILIAL, SERIE, DOCTO, COD_OBRIGACAO): dois documentos de mesmo número em séries ou
+    // filiais diferentes são duas obrigações.
+    std::map<std::tuple<std::string, int, std::string, std::string, std::string>, TRegE316> E316;
     std::map<std::pair<std::string, std::string>, TRegE510> cdsRegE510;  // por CFOP, CST_IPI
     std::map<std::string, TRegE210> cdsRegE210;                          // por UF
     std::map<std::pair<std::string, std::string>, TRegE220> cdsRegE220;  // por UF, COD_AJ_APUR

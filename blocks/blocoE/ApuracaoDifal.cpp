@@ -1,15 +1,24 @@
 #include "blocks/blocoE/ApuracaoDifal.h"
 
+#include <fmt/format.h>
+
+#include <climits>
+
 #include "core/Empresa.h"
+#include "core/Formatacao.h"
 #include "core/Geracao.h"
+#include "core/RegistroEFD.h"
 
 namespace blocks {
+
+using core::FormatarValor;
+using util::DataHora;
 
 void AcumularPartilhaDifal(core::Geracao& g, const TPartilhaDifal& p) {
     TApuracao& a = g.estado.apuracao;
     const TRegE313& doc = p.documento;
     auto obrigacao = [&](const char* codigo, const std::string& receita, Dinheiro valor) {
-        a.E316.try_emplace({p.UF_DEST, doc.DOCTO, codigo}, TRegE316{doc.EMISSAO, receita, valor});
+        a.E316.try_emplace({p.UF_DEST, p.FILIAL, p.SERIE_ERP, doc.DOCTO, codigo}, TRegE316{doc.EMISSAO, receita, valor});
     };
     if (p.VL_ICMS_UF_DEST > Dinheiro{}) obrigacao("003", p.COD_RECEITA_DIFAL, p.VL_ICMS_UF_DEST);
     if (p.VL_FCP_UF_DEST > Dinheiro{}) obrigacao("006", p.COD_RECEITA_FCP, p.VL_FCP_UF_DEST);
@@ -30,6 +39,155 @@ void AcumularCreditoDifalDevolucao(core::Geracao& g, const std::string& ufDestin
     TApuracao& a = g.estado.apuracao;
     a.E310[ufDestino].VL_TOT_CREDITOS_DIFAL += parcelaDestino;
     a.E310[std::string(core::kUFEmpresa)].VL_TOT_CREDITOS_DIFAL += parcelaRemetente;
+}
+
+namespace {
+
+Dinheiro Positivo(Dinheiro v) { return v > Dinheiro{} ? v : Dinheiro{}; }
+
+// Os saldos de um tributo (DIFAL ou FCP) pelas fórmulas do leiaute.
+struct SaldosE310 {
+    Dinheiro devedor, recolher, credorTransportar;
+};
+SaldosE310 Saldos(Dinheiro debitos, Dinheiro outrosDebitos, Dinheiro creditos, Dinheiro outrosCreditos) {
+    const Dinheiro saldo = debitos + outrosDebitos - (creditos + outrosCreditos);
+    return {Positivo(saldo), Positivo(saldo), Positivo(Dinheiro{} - saldo)};
+}
+
+// E310 antes de 2017: treze campos, DIFAL e FCP recolhidos juntos; os créditos não entram.
+void GravarE310Ate2016(core::TRegistroEFD& r, const TRegE310& t, bool propriaUF) {
+    const Dinheiro outrosCreditos = propriaUF ? t.VL_TOT_DEBITOS_DIFAL : Dinheiro{};
+    const SaldosE310 s = Saldos(t.VL_TOT_DEBITOS_DIFAL + t.VL_TOT_DEB_FCP, {}, {}, outrosCreditos);
+    r.SetCampo("IND_MOV_DIFAL", "1");
+    r.SetCampo("VL_SLD_CRED_ANT_DIFAL", "0");
+    r.SetCampo("VL_TOT_DEBITOS_DIFAL", FormatarValor(t.VL_TOT_DEBITOS_DIFAL, 2));
+    r.SetCampo("VL_OUT_DEB_DIFAL", "0");
+    r.SetCampo("VL_TOT_DEB_FCP", FormatarValor(t.VL_TOT_DEB_FCP, 2));
+    r.SetCampo("VL_TOT_CREDITOS_DIFAL", "0");
+    r.SetCampo("VL_TOT_CRED_FCP", "0");
+    r.SetCampo("VL_OUT_CRED_DIFAL", FormatarValor(outrosCreditos, 2));
+    r.SetCampo("VL_SLD_DEV_ANT_DIFAL", FormatarValor(s.devedor, 2));
+    r.SetCampo("VL_DEDUCOES_DIFAL", "0");
+    r.SetCampo("VL_RECOL", FormatarValor(s.recolher, 2));
+    r.SetCampo("VL_SLD_CRED_TRANSPORTAR", FormatarValor(s.credorTransportar, 2));
+    r.SetCampo("DEB_ESP_DIFAL", "0");
+}
+
+// E310 a partir de 2017: DIFAL e FCP separados. Na UF da empresa o débito do DIFAL sai como outro
+// crédito (foi para a apuração do ICMS) e o crédito das devoluções passa inteiro para o mês seguinte.
+void GravarE310(core::TRegistroEFD& r, const TRegE310& t, bool propriaUF) {
+    const Dinheiro outrosCreditos = propriaUF ? t.VL_TOT_DEBITOS_DIFAL : Dinheiro{};
+    const Dinheiro fcp = propriaUF ? Dinheiro{} : t.VL_TOT_DEB_FCP;
+    const SaldosE310 difal = Saldos(t.VL_TOT_DEBITOS_DIFAL, {}, t.VL_TOT_CREDITOS_DIFAL, outrosCreditos);
+    const SaldosE310 saldoFcp = Saldos(fcp, {}, {}, {});
+    r.SetCampo("IND_MOV_FCP_DIFAL", "1");
+    r.SetCampo("VL_SLD_CRED_ANT_DIFAL", "0");
+    r.SetCampo("VL_TOT_DEBITOS_DIFAL", FormatarValor(t.VL_TOT_DEBITOS_DIFAL, 2));
+    r.SetCampo("VL_OUT_DEB_DIFAL", "0");
+    r.SetCampo("VL_TOT_CREDITOS_DIFAL", FormatarValor(t.VL_TOT_CREDITOS_DIFAL, 2));
+    r.SetCampo("VL_OUT_CRED_DIFAL", FormatarValor(outrosCreditos, 2));
+    r.SetCampo("VL_SLD_DEV_ANT_DIFAL", FormatarValor(difal.devedor, 2));
+    r.SetCampo("VL_DEDUCOES_DIFAL", "0");
+    r.SetCampo("VL_RECOL_DIFAL", FormatarValor(difal.recolher, 2));
+    r.SetCampo("VL_SLD_CRED_TRANSPORTAR_DIFAL", FormatarValor(difal.credorTransportar, 2));
+    r.SetCampo("DEB_ESP_DIFAL", "0");
+    r.SetCampo("VL_SLD_CRED_ANT_FCP", "0");
+    r.SetCampo("VL_TOT_DEB_FCP", FormatarValor(fcp, 2));
+    r.SetCampo("VL_OUT_DEB_FCP", "0");
+    r.SetCampo("VL_TOT_CRED_FCP", "0");
+    r.SetCampo("VL_OUT_CRED_FCP", "0");
+    r.SetCampo("VL_SLD_DEV_ANT_FCP", FormatarValor(saldoFcp.devedor, 2));
+    r.SetCampo("VL_DEDUCOES_FCP", "0");
+    r.SetCampo("VL_RECOL_FCP", FormatarValor(saldoFcp.recolher, 2));
+    r.SetCampo("VL_SLD_CRED_TRANSPORTAR_FCP", "0");
+    r.SetCampo("DEB_ESP_FCP", "0");
+}
+
+// E311 do débito da UF da empresa e um E313 por documento com parcela do remetente. Sem o código do
+// ajuste o grupo não é gravado (o leiaute recusa o E311 sem código): a lista de erros diz o parâmetro.
+void GravarAjusteDifalPropriaUF(core::Geracao& g, core::TRegistroEFD& r, Dinheiro debito) {
+    const std::string codigo(core::AparadoEFD(g.params.AJ_DEB_DIFAL_REG_E311_COD));
+    if (codigo.empty()) {
+        g.AdicionarErro("E311",
+                        "DIFAL de {} da UF {} sem código de ajuste: preencha o parâmetro SPED "
+                        "AJ_DEB_DIFAL_REG_E311_COD (Parâmetros).",
+                        FormatarValor(debito, 2), core::kUFEmpresa);
+        return;
+    }
+    r.Clear();
+    r.SetCampo("REG", "E311");
+    r.SetCampo("COD_AJ_APUR", codigo);
+    r.SetCampo("DESCR_COMPL_AJ", g.params.AJ_DEB_DIFAL_REG_E311_DESC);
+    r.SetCampo("VL_AJ_APUR", FormatarValor(debito, 2));
+    g.GravarRegistro(r);
+    for (const auto& [chave, e313] : g.estado.apuracao.E313) {
+        r.Clear();
+        r.SetCampo("REG", "E313");
+        r.SetCampo("COD_PART", e313.COD_PART);
+        r.SetCampo("COD_MOD", e313.MODELO);
+        r.SetCampo("SER", e313.SERIE);
+        r.SetCampo("SUB", "");
+        r.SetCampo("NUM_DOC", e313.DOCTO);
+        r.SetCampo("CHV_DOCe", e313.CHAVE);
+        r.SetCampo("DT_DOC", core::FormatarDataEFD(e313.EMISSAO));
+        r.SetCampo("COD_ITEM", "");
+        r.SetCampo("VL_AJ_ITEM", FormatarValor(e313.VALOR, 2));
+        g.GravarRegistro(r);
+    }
+}
+
+// As obrigações da UF. O crédito das devoluções abate as do DIFAL (003) na ordem dos documentos,
+// para que a soma dos E316 seja o que o E310 manda recolher; uma obrigação zerada não é gravada.
+void GravarObrigacoes(core::Geracao& g, core::TRegistroEFD& r, const std::string& uf, Dinheiro credito) {
+    const std::string mesRef = fmt::format("{:02}{:04}", g.params.DATA_INI.mes, g.params.DATA_INI.ano);
+    const auto& e316 = g.estado.apuracao.E316;
+    for (auto it = e316.lower_bound({uf, INT_MIN, "", "", ""}); it != e316.end() && std::get<0>(it->first) == uf;
+         ++it) {
+        Dinheiro valor = it->second.VR_OBRIGACAO;
+        if (std::get<4>(it->first) == "003" && credito > Dinheiro{}) {
+            const Dinheiro abatido = credito < valor ? credito : valor;
+            valor -= abatido;
+            credito -= abatido;
+        }
+        if (valor <= Dinheiro{}) continue;
+        r.Clear();
+        r.SetCampo("REG", "E316");
+        r.SetCampo("COD_OR", std::get<4>(it->first));
+        r.SetCampo("VL_OR", FormatarValor(valor, 2));
+        r.SetCampo("DT_VCTO", core::FormatarDataEFD(it->second.VENCTO));
+        r.SetCampo("COD_REC", it->second.COD_RECEITA);
+        r.SetCampo("NUM_PROC", "");
+        r.SetCampo("IND_PROC", "");
+        r.SetCampo("PROC", "");
+        r.SetCampo("TXT_COMPL", "");
+        r.SetCampo("MES_REF", mesRef);
+        g.GravarRegistro(r);
+    }
+}
+
+}  // namespace
+
+void GerarApuracaoDifal(core::Geracao& g) {
+    const bool ate2016 = g.params.DATA_INI < DataHora::Data(2017, 1, 1);
+    core::TRegistroEFD r;
+    for (const auto& [uf, totais] : g.estado.apuracao.E310) {
+        const bool propriaUF = uf == core::kUFEmpresa;
+        r.Clear();
+        r.SetCampo("REG", "E300");
+        r.SetCampo("UF", uf);
+        r.SetCampo("DT_INI", core::FormatarDataEFD(g.params.DATA_INI));
+        r.SetCampo("DT_FIN", core::FormatarDataEFD(g.params.DATA_FIM));
+        g.GravarRegistro(r);
+        r.Clear();
+        r.SetCampo("REG", "E310");
+        (ate2016 ? GravarE310Ate2016 : GravarE310)(r, totais, propriaUF);
+        g.GravarRegistro(r);
+        if (propriaUF) {
+            if (totais.VL_TOT_DEBITOS_DIFAL > Dinheiro{}) GravarAjusteDifalPropriaUF(g, r, totais.VL_TOT_DEBITOS_DIFAL);
+        } else {
+            GravarObrigacoes(g, r, uf, ate2016 ? Dinheiro{} : totais.VL_TOT_CREDITOS_DIFAL);
+        }
+    }
 }
 
 }  // namespace blocks

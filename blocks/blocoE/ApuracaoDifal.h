@@ -17,11 +17,19 @@ struct TPartilhaDifal {
     std::string UF_DEST;
     std::string COD_RECEITA_DIFAL, COD_RECEITA_FCP;  // da UF de destino
     Dinheiro VL_FCP_UF_DEST, VL_ICMS_UF_DEST, VL_ICMS_UF_REM;
+    // Filial e série do ERP: com o número, identificam o documento nas obrigações (E316).
+    int FILIAL = 0;
+    std::string SERIE_ERP;
     // O documento; COD_PART só é lido quando há parcela do remetente.
     TRegE313 documento;
 };
 
 void AcumularPartilhaDifal(core::Geracao& g, const TPartilhaDifal& p);
+
+// E300 e os seus filhos, um grupo por UF do resumo, em ordem de UF; nada quando o resumo está vazio.
+// Na UF da empresa o débito vai para a apuração do ICMS (E111) e sai aqui como outro crédito (E311),
+// com a parcela do remetente de cada documento (E313); nas outras, as obrigações a recolher (E316).
+void GerarApuracaoDifal(core::Geracao& g);
 
 // Devolução de uma venda com partilha: a parcela que foi da UF de destino volta como crédito dessa
 // UF ('ufDestino'), e a que foi do remetente como crédito da UF da empresa.

@@ -1,5 +1,5 @@
 #pragma once
-// Resumo do IPI por CFOP e CST (cdsRegE510), que os itens dos documentos alimentam.
+// Resumo do IPI por CFOP e CST (cdsRegE510), que os itens dos documentos alimentam, e o grupo E500.
 #include <string>
 
 #include "blocks/blocoE/Apuracao.h"
@@ -12,5 +12,13 @@ namespace blocks {
 
 // Soma os valores do item na linha (CFOP, CST_IPI) do resumo.
 void AcumularE510(core::Geracao& g, const std::string& cfop, const std::string& cstIpi, const TRegE510& valores);
+
+// Filial industrial (ou equiparada) para o IPI: TIPO_ATIVIDADE_SPED_FI vazio ou "0".
+bool FilialApuraIPI(const core::Geracao& g);
+
+// E500, um E510 por (CFOP, CST_IPI) e o E520 com o saldo. Entradas (CFOP de 1 a 3) são créditos,
+// saídas (5 e 6) débitos; exportações (7) ficam no E510 sem entrar no saldo. O ERP não guarda
+// saldo credor do IPI: o período começa sem saldo anterior.
+void GerarApuracaoIPI(core::Geracao& g);
 
 }  // namespace blocks

@@ -2,7 +2,9 @@
 
 #include <fmt/format.h>
 
+#include "blocks/blocoE/ApuracaoDifal.h"
 #include "blocks/blocoE/ApuracaoIcms.h"
+#include "blocks/blocoE/ApuracaoIpi.h"
 #include "blocks/blocoE/ApuracaoST.h"
 #include "core/Empresa.h"
 #include "core/FechamentoBlocos.h"
@@ -152,7 +154,8 @@ void GerarBlocoE(core::Geracao& g) {
     }
     GravarE116(g, r, filial);
     GerarApuracaoST(g, r);
-    // Os grupos E300 (DIFAL/FCP) e E500 (IPI) entram aqui quando existirem.
+    GerarApuracaoDifal(g);
+    if (FilialApuraIPI(g)) GerarApuracaoIPI(g);
 
     g.GravarRegistro("E990", "QTD_LIN_E", std::to_string(core::ContarLinhasBloco(g, "E")));
     GravarSaldoCredor(g, g.estado.apuracao.totais.VL_SLD_CREDOR_TRANSPORTAR);

@@ -147,7 +147,7 @@ void Regras::AbrirNivel(int nivel, std::string_view reg, int64_t i) {
         Fechar(a);
     }
     const uint32_t cod = Cod(reg);
-    if (cod == Cod("C100") || cod == Cod("C500") || cod == Cod("D100"))
+    if (cod == Cod("C100") || cod == Cod("C500") || cod == Cod("D100") || cod == Cod("D500"))
         origens_[std::string(reg)] = std::nullopt;
     if (!primeiraLinha_.count(reg)) primeiraLinha_.emplace(std::string(reg), i);
     if (!reg.empty() && reg[0] == 'E')
@@ -228,6 +228,17 @@ void Regras::Linha(std::string_view reg, int64_t i, const Campos& p, const Espec
         case Cod("C197"):
         case Cod("D197"):
             return RAjuste(p, reg);
+        case Cod("D500"): {
+            // Documento de comunicação: só a data e a situação, para o crédito do D590 na apuração.
+            const Especie& e = *e_.EspecieDe(reg);
+            const std::string_view dt = Pega(p, e, "DT_A_P").empty() ? Pega(p, e, "DT_DOC") : Pega(p, e, "DT_A_P");
+            origens_["D500"] = std::make_pair(dt.empty() ? 0 : DataNumero(dt), std::string(Pega(p, e, "COD_SIT")));
+            return;
+        }
+        case Cod("D590"): {
+            const Especie& e = *e_.EspecieDe(reg);
+            return Apuracao(reg, "D500", Pega(p, e, "CFOP"), Centavos(Pega(p, e, "VL_ICMS")));
+        }
         case Cod("C101"):
             return RDifal(i, p);
         case Cod("E100"):
@@ -657,7 +668,7 @@ void Regras::Apuracao(std::string_view reg, std::string_view origem, std::string
     const char f = cfop[0];
     if (((f == '5' || f == '6' || f == '7') && cfop != "5605") || cfop == "1605")
         if (sit != "01" && sit != "07" && data) debitos_[data] += icms;
-    const bool credito = reg == "C190" || reg == "C590" || reg == "D190";
+    const bool credito = reg == "C190" || reg == "C590" || reg == "D190" || reg == "D590";
     if (credito && (((f == '1' || f == '2' || f == '3') && cfop != "1605") || cfop == "5605")) {
         if (sit == "01" || sit == "07")
             creditosExt_ += icms;

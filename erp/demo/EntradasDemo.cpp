@@ -17,7 +17,10 @@ using util::DataHora;
 
 namespace {
 
-enum class Tipo { CompraMG, CompraRJ, Importacao, DevolucaoDifal, DevolucaoProduto, Propria, Cancelada, Cte, Energia };
+enum class Tipo {
+    CompraMG, CompraRJ, Importacao, DevolucaoDifal, DevolucaoProduto, Propria, Cancelada, Cte, CteVenda, Energia,
+    Telecom, CompraModelo01
+};
 
 // Um tipo por posição em cada bloco de 100 notas.
 Tipo TipoDaEntrada(int i) {
@@ -27,8 +30,11 @@ Tipo TipoDaEntrada(int i) {
         case 20: return Tipo::DevolucaoDifal;
         case 30: case 31: case 32: return Tipo::DevolucaoProduto;
         case 40: case 41: return Tipo::Propria;
-        case 50: case 51: case 52: case 53: return Tipo::Cte;
+        case 50: case 51: case 52: return Tipo::Cte;
+        case 53: return Tipo::CteVenda;  // frete de uma venda, pago pela filial
         case 60: case 61: return Tipo::Energia;
+        case 62: return Tipo::Telecom;
+        case 64: return Tipo::CompraModelo01;
         default: return i % 100 >= 70 ? Tipo::CompraRJ : Tipo::CompraMG;
     }
 }
@@ -45,11 +51,12 @@ struct Linha {
 };
 
 struct Nota {
-    std::string tpdoc = "NFE", serie = "1", clifor = "F", emitente = "N", sitDoc, cfop, uf = "31", cnpj;
+    std::string tpdoc = "NFE", serie = "1", clifor = "F", emitente = "N", sitDoc, cfop, uf = "31", cnpj, tpfrete = "2";
     int fornec = 0;
     double vrSt = 0;
     bool produtoAcabado = false;  // itens em ENTRADAPROD
     std::vector<Linha> linhas;
+    std::string importacao{};  // número da DI dos itens
 };
 
 Nota MontarNota(Tipo t, int i) {
@@ -85,6 +92,7 @@ Nota MontarNota(Tipo t, int i) {
             n.fornec = 204, n.cfop = "3101", n.emitente = "S", n.serie = "2";
             n.linhas = {{.item = 1, .mprima = 503, .un = "L", .cst = "100", .cfop = "3101", .cstIpi = "00",
                          .qtde = 900, .preco = 22.4, .aliqIpi = 10}};
+            n.importacao = fmt::format("26{:08}", i);
             break;
         case Tipo::DevolucaoDifal: {
             // A consumidora do RJ devolve o primeiro item de uma venda com partilha do ICMS.
@@ -112,7 +120,15 @@ Nota MontarNota(Tipo t, int i) {
                          .qtde = 120, .preco = 7.8, .aliq = 0}};
             break;
         case Tipo::Cte: n.tpdoc = "CTE", n.fornec = 203, n.cfop = "1352", n.cnpj = "05871336000190"; break;
+        case Tipo::CteVenda:
+            n.tpdoc = "CTE", n.fornec = 203, n.cfop = "2352", n.cnpj = "05871336000190", n.tpfrete = "1";
+            break;
         case Tipo::Energia: n.tpdoc = "NFEE", n.fornec = 205, n.cfop = "1253", n.cnpj = "06981180000116"; break;
+        case Tipo::Telecom: n.tpdoc = "NFTC", n.fornec = 210, n.cfop = "1303", n.cnpj = "02558157000162"; break;
+        case Tipo::CompraModelo01:  // nota em papel de um fornecedor pequeno, com duplicatas
+            compraMG();
+            n.tpdoc = "NF", n.linhas.resize(1);
+            break;
     }
     return n;
 }
@@ -121,19 +137,34 @@ constexpr const char* kInsertNota =
     "insert into NOTAENT (FILIAL_NE, FORNEC_NE, DOCTO_NE, SERIE_NE, CLIFOR_NE, EMISSAO_NE, ENTRADA_NE, TPDOC_NE, "
     "SERFISC_NE, DOCTO_FISCAL_NE, CHAVE_NFE_NE, EMITENTE_NE, SIT_DOC_NE, FINALIDADE_NFE_NE, NATOPER_NE, "
     "DESC_NATOPER_NE, VALOR_NE, VRDESCTO_NE, VRFRETE_NE, VRSEGURO_NE, VRDESPESA_NE, BICM_NE, VRICM_NE, "
-    "BICMSSUBST_NE, VRICMSSUBST_NE, VRIPI_NE, PRAZO_NE, NUMPARCELAS_NE, INDPAG_XML_NE, TPFRETE_NE, CFISIPI_NE) "
+    "BICMSSUBST_NE, VRICMSSUBST_NE, VRIPI_NE, PRAZO_NE, NUMPARCELAS_NE, INDPAG_XML_NE, TPFRETE_NE, CFISIPI_NE, "
+    "CST_ICMS_NE, ALIQICMS_NE, COD_CLASSE_CONSUMO_NE, TIPO_LIGACAO_ELETRICA_NE, COD_GRUPO_TENSAO_ELETRICA_NE, "
+    "CTE_COD_MUNICIPIO_INI_NE, CTE_COD_MUNICIPIO_FIM_NE) "
     "values (1, :FORNEC, :DOC, :SERIE, :CLIFOR, :EMISSAO, :ENTRADA, :TPDOC, :SERIE, :NUMERO, :CHAVE, :EMITENTE, "
-    ":SIT, '1', :CFOP, '', :VALOR, 0, 0, 0, 0, :BICM, :ICMS, :BST, :ST, :IPI, '30/60 DIAS', 2, '', '2', '3')";
+    ":SIT, '1', :CFOP, '', :VALOR, 0, 0, 0, 0, :BICM, :ICMS, :BST, :ST, :IPI, '30/60 DIAS', 2, '', :TPFRETE, '3', "
+    ":CST_NE, :ALIQ_NE, :CLASSE, :LIGACAO, :TENSAO, :MUN_INI, :MUN_FIM)";
+
+// As duplicatas das notas em papel (C140/C141).
+constexpr const char* kInsertTitulo =
+    "insert into TITULO (FILIAL_TI, NUM_TI, PARCELA_TI, FORNEC_TI, CLIFORREP_TI, EMISSAO_TI, VENCTO_TI, VALOR_TI, "
+    "ORD_TI, SERIENF_TI, TIPO_TI) values (1, :NUM, :PARC, :FORNEC, 'F', :EMISSAO, :VENCTO, :VALOR, :PARC, :SERIE, "
+    "'DM')";
+
+// O conhecimento do frete de uma venda para fora do estado.
+constexpr const char* kInsertFrete =
+    "insert into FRETE_NOTAFISCAL (FILIALFRETE_FN, TRANSPFRETE_FN, DOCTOFRETE_FN, SERIEFRETE_FN, TIPONOTA_FN, "
+    "FILIALNOTA_FN, DOCTONOTA_FN, SERIENOTA_FN) values (1, :TRANSP, :DOC, :SERIE, 'S', 1, :NOTA, '1')";
 
 constexpr const char* kInsertMPrima =
     "insert into ENTRADAMP (FILIAL_EMP, FORNEC_EMP, DOCTO_EMP, SERIE_EMP, ITEM_EMP, DATA_EMP, MPRIMA_EMP, PROD_EMP, "
     "TAMANHO_EMP, UN_COMERCIAL_EMP, QTDE_COMERCIAL_EMP, QTDE_EMP, PRECO_EMP, PRREAL_EMP, CST_EMP, CFOP_EMP, "
     "BASEICM_EMP, ICMS_EMP, VRICM_EMP, CST_IPI_EMP, CFISIPI_EMP, BASEIPI_EMP, IPI_EMP, VRIPI_EMP, CST_PIS_EMP, "
     "ALIQ_PIS_EMP, VALOR_PIS_EMP, CST_COFINS_EMP, ALIQ_COFINS_EMP, VALOR_COFINS_EMP, ATUEST_EMP, INFADIC_EMP, "
-    "CODMPFORNEC_EMP, FILIALNFDEVOL_EMP, NFDEVOL_EMP, SERIENFDEVOL_EMP, ITEMNFDEVOL_EMP) values (1, :FORNEC, :DOC, "
+    "CODMPFORNEC_EMP, FILIALNFDEVOL_EMP, NFDEVOL_EMP, SERIENFDEVOL_EMP, ITEMNFDEVOL_EMP, TPDOC_IMPORT_EMP, "
+    "NUMDOC_IMPORT_EMP) values (1, :FORNEC, :DOC, "
     ":SERIE, :ITEM, :DATA, :MPRIMA, :PROD, :TAM, :UN, :QTDE, :QTDE, :PRECO, :PRREAL, :CST, :CFOP, :BICM, :ALIQ, "
     ":ICMS, :CST_IPI, :CFIS_IPI, :BIPI, :ALIQ_IPI, :IPI, '50', 1.65, :PIS, '50', 7.6, :COFINS, 'S', :INFADIC, "
-    ":COD_FORNEC, :FIL_DEVOL, :NF_DEVOL, :SER_DEVOL, :ITEM_DEVOL)";
+    ":COD_FORNEC, :FIL_DEVOL, :NF_DEVOL, :SER_DEVOL, :ITEM_DEVOL, :TPDOC_IMP, :NUM_IMP)";
 
 constexpr const char* kInsertProduto =
     "insert into ENTRADAPROD (FILIAL_EP, FORNEC_EP, DOCTO_EP, SERIE_EP, ITEM_EP, TAMANHO_EP, DATA_EP, PRODUTO_EP, "
@@ -147,6 +178,7 @@ constexpr const char* kInsertProduto =
 void CriarEntradasDemo(db::Banco& erp, const DataHora& mes, int escala) {
     db::Transacao tr(erp);
     db::Consulta nota(tr, kInsertNota), mprima(tr, kInsertMPrima), produto(tr, kInsertProduto);
+    db::Consulta titulo(tr, kInsertTitulo), frete(tr, kInsertFrete);
     const int total = kEntradasPorEscala * escala;
     const int dias = util::DiasNoMes(mes.ano, mes.mes);
     for (int i = 0; i < total; ++i) {
@@ -177,24 +209,48 @@ void CriarEntradasDemo(db::Banco& erp, const DataHora& mes, int escala) {
                 q.Param("INFADIC", l.infAdic).Param("COD_FORNEC", l.codFornec);
                 q.Param("FIL_DEVOL", l.nfDevol ? 1 : 0).Param("NF_DEVOL", l.nfDevol);
                 q.Param("SER_DEVOL", l.nfDevol ? "1" : "").Param("ITEM_DEVOL", l.nfDevol ? 1 : 0);
+                if (n.importacao.empty()) q.ParamNulo("TPDOC_IMP").ParamNulo("NUM_IMP");
+                else q.Param("TPDOC_IMP", "DI").Param("NUM_IMP", n.importacao);
             }
             q.Executar();
             valor += merc + vIpi, bicm += base, icms += vIcms, ipi += vIpi;
         }
-        const bool conhecimento = t == Tipo::Cte || t == Tipo::Energia;
-        if (conhecimento) valor = 1850 + 10 * (i % 13), bicm = valor, icms = Centavos(valor * 0.18);
-        const char* modelo = t == Tipo::Cte ? "57" : t == Tipo::Energia ? "66" : "55";
+        const bool cte = t == Tipo::Cte || t == Tipo::CteVenda;
+        const bool servico = cte || t == Tipo::Energia || t == Tipo::Telecom;  // sem itens
+        const double aliqServico = t == Tipo::Telecom ? 25 : cte && t == Tipo::CteVenda ? 12 : 18;
+        if (servico) valor = 1850 + 10 * (i % 13), bicm = valor, icms = Centavos(valor * aliqServico / 100);
+        const char* modelo = cte ? "57" : t == Tipo::Energia ? "66" : t == Tipo::Telecom ? "22"
+                             : t == Tipo::CompraModelo01 ? "01" : "55";
         nota.Param("FORNEC", n.fornec).Param("DOC", numero).Param("SERIE", n.serie).Param("CLIFOR", n.clifor);
         nota.Param("EMISSAO", emissao).Param("ENTRADA", entrada).Param("TPDOC", n.tpdoc);
         nota.Param("NUMERO", fmt::format("{:06}", numero));
         const bool propria = n.emitente == "S";  // a chave é da filial, em MG
-        nota.Param("CHAVE", ChaveAcessoDemo(propria ? "31" : n.uf.c_str(), emissao, propria ? "17432896000180" : n.cnpj,
-                                            modelo, std::stoi(n.serie), numero));
+        const bool semChave = t == Tipo::Telecom || t == Tipo::CompraModelo01;
+        nota.Param("CHAVE", semChave ? std::string()
+                                     : ChaveAcessoDemo(propria ? "31" : n.uf.c_str(), emissao,
+                                                       propria ? "17432896000180" : n.cnpj, modelo, std::stoi(n.serie),
+                                                       numero));
+        nota.Param("TPFRETE", n.tpfrete);
+        nota.Param("CST_NE", servico ? "000" : "").Param("ALIQ_NE", Dinheiro(servico ? aliqServico : 0));
+        const bool energia = t == Tipo::Energia;
+        nota.Param("CLASSE", energia ? "04" : "").Param("LIGACAO", energia ? "3" : "").Param("TENSAO", energia ? "05" : "");
+        nota.Param("MUN_INI", cte ? "3118601" : "").Param("MUN_FIM", cte ? (t == Tipo::CteVenda ? "3304557" : "3106200") : "");
         nota.Param("EMITENTE", n.emitente).Param("SIT", n.sitDoc).Param("CFOP", n.cfop);
         nota.Param("VALOR", Dinheiro(valor + n.vrSt)).Param("BICM", Dinheiro(bicm)).Param("ICMS", Dinheiro(icms));
         nota.Param("BST", Dinheiro(n.vrSt > 0 ? n.vrSt / 0.18 : 0)).Param("ST", Dinheiro(n.vrSt));
         nota.Param("IPI", Dinheiro(ipi));
         nota.Executar();
+        if (t == Tipo::CompraModelo01)
+            for (int parcela = 1; parcela <= 3; ++parcela) {
+                titulo.Param("NUM", numero).Param("PARC", parcela).Param("FORNEC", n.fornec).Param("SERIE", n.serie);
+                titulo.Param("EMISSAO", emissao).Param("VENCTO", emissao.MaisDias(30 * parcela));
+                titulo.Param("VALOR", Dinheiro(parcela < 3 ? Centavos(valor / 3) : valor - 2 * Centavos(valor / 3)));
+                titulo.Executar();
+            }
+        if (t == Tipo::CteVenda) {  // a primeira venda para SP do bloco de 50 notas de saída
+            frete.Param("TRANSP", n.fornec).Param("DOC", numero).Param("SERIE", n.serie).Param("NOTA", 32 + 50 * (i / 100));
+            frete.Executar();
+        }
         if (numero % 20000 == 0) tr.CommitRetaining();
     }
     tr.Commit();

@@ -8,6 +8,7 @@
 #include "erp/Esquema.h"
 #include "erp/demo/EstoqueDemo.h"
 #include "erp/demo/EntradasDemo.h"
+#include "erp/demo/InformacoesDemo.h"
 #include "erp/demo/MovimentosEstoqueDemo.h"
 #include "erp/demo/NotasSaidaDemo.h"
 #include "erp/demo/ReferenciasDemo.h"
@@ -59,6 +60,7 @@ void CriarInstalacaoDemo(const OpcoesDemo& o) {
         CriarEntradasDemo(erp, mes.Valor(), o.escala);
         CriarReferenciasDemo(erp, mes.Valor(), o.escala);
         CriarMovimentosEstoqueDemo(erp, mes.Valor(), o.escala);
+        CriarInformacoesDemo(erp, mes.Valor(), o.escala);
     }
     p.banco = arquivos[1].string();
     {

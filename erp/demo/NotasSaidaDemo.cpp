@@ -15,7 +15,10 @@ using util::DataHora;
 
 namespace {
 
-enum class Tipo { Venda, Interestadual, Cancelada, Denegada, Modelo01, Nfce, Exportacao, DevolucaoMG, DevolucaoRJ, Difal };
+enum class Tipo { Venda, Interestadual, Cancelada, Denegada, Modelo01, Nfce, Exportacao, DevolucaoMG, DevolucaoRJ, Difal, DifalBA };
+
+// Venda a consumidor final de outra UF, com partilha do ICMS.
+bool VendaDifal(Tipo t) { return t == Tipo::Difal || t == Tipo::DifalBA; }
 
 // Um tipo por posição em cada bloco de 50 notas.
 Tipo TipoDaNota(int i) {
@@ -27,7 +30,8 @@ Tipo TipoDaNota(int i) {
         case 3: return Tipo::Exportacao;
         case 4: return Tipo::DevolucaoMG;
         case 29: return Tipo::DevolucaoRJ;
-        case 5: case 30: return Tipo::Difal;
+        case 5: return Tipo::Difal;
+        case 30: return Tipo::DifalBA;
         default: return i % 50 > 30 ? Tipo::Interestadual : Tipo::Venda;
     }
 }
@@ -46,6 +50,7 @@ Destinatario DestinatarioDe(Tipo t) {
         case Tipo::DevolucaoMG: return {"F", 201, "17227422000105", "MG", "5202", "DEVOLUCAO DE COMPRA"};
         case Tipo::DevolucaoRJ: return {"F", 202, "29384756000163", "RJ", "6202", "DEVOLUCAO DE COMPRA"};
         case Tipo::Difal: return {"C", 105, "11144477735", "RJ", "6108", "VENDA A NAO CONTRIBUINTE"};
+        case Tipo::DifalBA: return {"C", 107, "12345678909", "BA", "6108", "VENDA A NAO CONTRIBUINTE"};
         default: return {"C", 101, "21483916000110", "MG", "5101", "VENDA DE PRODUCAO"};
     }
 }
@@ -99,7 +104,7 @@ ItemCalculado CalcularItem(Tipo t, const Destinatario& d, int i, int k) {
         c.aliq = c.bicm = 0;
         c.cstPis = "08";
         c.aliqPis = c.aliqCofins = 0;
-    } else if ((interestadual || t == Tipo::Difal) && k == 4) {
+    } else if ((interestadual || VendaDifal(t)) && k == 4) {
         c.cst = "100";  // mercadoria importada na revenda: 4% entre UFs
         c.aliq = 4;
     } else if ((venda || interestadual || t == Tipo::Modelo01) && k == 3) {
@@ -124,7 +129,7 @@ ItemCalculado CalcularItem(Tipo t, const Destinatario& d, int i, int k) {
     }
     c.icms = Centavos(c.bicm * c.aliq / 100);
     if (c.baseSt > 0) c.st = Centavos(c.baseSt * 0.18 - c.icms);
-    if (t == Tipo::Interestadual || t == Tipo::Difal) {
+    if (t == Tipo::Interestadual || VendaDifal(t)) {
         c.cstIpi = "050";
         c.baseIpi = c.merc;
         c.aliqIpi = 5;
@@ -214,7 +219,7 @@ void CriarNotasSaidaDemo(db::Banco& erp, const DataHora& mes, int escala) {
             item.Param("PIS", Dinheiro(c.merc * c.aliqPis / 100)).Param("ALIQ_COFINS", Dinheiro(c.aliqCofins));
             item.Param("COFINS", Dinheiro(c.merc * c.aliqCofins / 100));
             item.Executar();
-            if (t == Tipo::Difal) {
+            if (VendaDifal(t)) {
                 difal.Param("DOC", numero).Param("ITEM", k + 1).Param("BASE", Dinheiro(c.merc + c.ipi));
                 difal.Param("FCP", Dinheiro((c.merc + c.ipi) * 0.02));
                 difal.Param("DEST", Dinheiro((c.merc + c.ipi) * (20 - c.aliq) / 100));  // 20% na UF de destino

@@ -264,7 +264,7 @@ protected:
                           .valor = 100,
                           .bicm = 100,
                           .vricm = 12});
-        erp.Executar(fmt::format("UPDATE NOTAENT SET ALIQICMS_NE = 12 WHERE DOCTO_NE = {};", docto));
+        erp.Executar(fmt::format("UPDATE NOTAENT SET ALIQICMS_NE = 12, CST_ICMS_NE = '000' WHERE DOCTO_NE = {};", docto));
         for (int nota : notas) {
             erp.Executar(fmt::format(
                 "INSERT INTO FRETE_NOTAFISCAL (FILIALFRETE_FN, TRANSPFRETE_FN, DOCTOFRETE_FN, SERIEFRETE_FN, "

@@ -1,6 +1,11 @@
-// Bloco 1: abertura, questionário 1010 pelas datas do leiaute e fechamento.
+// Bloco 1: abertura, questionário 1010 pelos grupos presentes, exportações, 1400, 1601 e fechamento.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "blocks/bloco1/Bloco1.h"
+#include "blocks/blocoC/NotasSaida.h"
+#include "tests/blocks/NotasSaidaTeste.h"
 #include "tests/support/GeracaoTeste.h"
 
 namespace {
@@ -32,6 +37,152 @@ TEST_F(Bloco1Test, QuestionarioPelasDatasDoLeiaute) {
         EXPECT_EQ(Registros(linhas, "1010"), c.questionario) << quando;
         EXPECT_EQ(Registros(linhas, "1990"), std::vector<std::string>{c.fechamento}) << quando;
     }
+}
+
+}  // namespace
+
+namespace {
+
+using util::DataHora;
+using V = std::vector<std::string>;
+
+TEST(AcumularReg1400, SoOFreteDeTransportadorQueOMunicipioNaoApura) {
+    struct Caso {
+        const char *nome, *tipo, *cnpj, *uf;
+        double frete, freteIcms, valor;
+    };
+    const Caso kCasos[] = {
+        {"autônomo", "AUT", "33444555000181", "MG", 100, 0, 100},
+        {"pessoa física", "J", "52998224725", "MG", 100, 0, 100},
+        {"Simples de MG", "SIMG", "33444555000181", "MG", 0, 80, 80},
+        {"de outra UF", "J", "33444555000181", "SP", 100, 80, 100},
+        {"contribuinte de MG", "CIMG", "52998224725", "SP", 100, 0, 0},
+        {"empresa de MG", "J", "33444555000181", "MG", 100, 0, 0},
+        {"sem frete", "AUT", "", "MG", 0, 0, 0},
+    };
+    teste::GeracaoTeste t;
+    t.RecarregarFiliais();
+    for (const Caso& c : kCasos) {
+        t.g.estado = {};
+        blocks::TNotaSaida ns;
+        ns.TIPO_TRANSPORTADOR = c.tipo, ns.CNPJ_TRANSPORTADOR = c.cnpj, ns.UF_TRANSPORTADOR = c.uf;
+        ns.VRFRETE_NS = c.frete, ns.FRETEICMS_NS = c.freteIcms;
+        blocks::AcumularReg1400(t.g, ns);
+        blocks::AcumularReg1400(t.g, ns);  // duas notas somam na mesma linha
+        const auto& r = t.g.estado.bloco1.cdsReg1400;
+        if (c.valor == 0) {
+            EXPECT_TRUE(r.empty()) << c.nome;
+            continue;
+        }
+        ASSERT_EQ(r.size(), 1u) << c.nome;
+        EXPECT_EQ(r.begin()->first, (std::pair<std::string, std::string>{"Transporte_Tomado", "3118601"})) << c.nome;
+        EXPECT_EQ(r.begin()->second, core::Dinheiro::DeReal(2 * c.valor)) << c.nome;
+    }
+}
+
+class Bloco1GruposTest : public ::testing::Test, public teste::NotasSaidaTeste {
+protected:
+    Bloco1GruposTest() {
+        erp.Executar(R"(
+INSERT INTO CLIENTE (COD_CL, NOME_CL, CGC_CL, INSC_CL, INSCSUF_CL, PAIS_CL, CODMUNICIPIO_CL, RUA_CL, ENDER_NUMERO_CL,
+    ENDER_COMPL_CL, BAIRRO_CL, CIDADE_CL, UF_CL)
+VALUES (300, 'IMPORTER INC', '', '', '', '030', '9999999', 'MAIN ST', '1', '', 'DOWNTOWN', 'MIAMI', 'EX');
+INSERT INTO FORNECEDOR (CODIGO, NOME, CNPJ_FO, INSCRESTADUAL, PAIS_FO, CODMUNICIPIO_FO, RUA, ENDER_NUMERO_FO,
+    ENDER_COMPL_FO, BAIRRO, UF)
+VALUES (20, 'CARTOES S/A', '01.027.058/0001-91', '', '030', '3550308', 'AL G', '2', '', 'CENTRO', 'SP');
+INSERT INTO FORNECEDOR (CODIGO, NOME, CNPJ_FO, INSCRESTADUAL, PAIS_FO, CODMUNICIPIO_FO, RUA, ENDER_NUMERO_FO,
+    ENDER_COMPL_FO, BAIRRO, UF)
+VALUES (21, 'MARKETPLACE LTDA', '08.253.021/0001-20', '', '030', '3550308', 'AV N', '3', '', 'CENTRO', 'SP');
+)");
+    }
+    // Exportação da nota 1 (três itens), averbada no período; 'tipo' "0" direta, "1" indireta.
+    void Exportacao(const char* tipo) {
+        CriarNotaSaida({.docto = 1, .cfop = "7101", .codigo = 123, .valor = 3000, .vrmerc = 3000, .bicms = 3000,
+                        .vricms = 540});
+        for (int i = 1; i <= 3; ++i) CriarItem({.docto = 1, .item = i, .cfop = "7101"});
+        erp.Executar(fmt::format(
+            "INSERT INTO NOTASAI_EXPORTACAO_SPED (FILIAL_NX, DOCTO_NX, SERIE_NX, NUM_REG_EXPORTACAO_NX, TIPO_DOCTO_NX, "
+            "NUM_DECLARACAO_NX, DATA_DECLARACAO_NX, TIPO_EXPORTACAO_NX, NUM_CONHEC_EMBARQUE_NX, DATA_CONHEC_EMBARQUE_NX, "
+            "DATA_AVERBACAO_NX, TIPO_CONHEC_EMBARQUE_NX, COD_PAIS_NX, EXP_IND_CHAVE_NX, EXP_IND_EMISSAO_NX, "
+            "EXP_IND_NUM_MEMO_NX, DATA_REG_EXPORTACAO_NX) VALUES (1, 1, '1', '240000000001', '0', '2400012345', "
+            "'2024-03-12', '{}', 'AWB1', "
+            "'2024-03-13', '2024-03-20', '01', '249', '{}', '2024-03-02', '7', '2024-03-11')",
+            tipo, teste::ChaveNfe(77)));
+        // Averbação de outra filial e de outro mês não entram.
+        erp.Executar(
+            "INSERT INTO NOTASAI_EXPORTACAO_SPED (FILIAL_NX, DOCTO_NX, SERIE_NX, NUM_REG_EXPORTACAO_NX, TIPO_DOCTO_NX, "
+            "DATA_AVERBACAO_NX) VALUES (2, 1, '1', '240000000002', '0', '2024-03-20')");
+        erp.Executar(
+            "INSERT INTO NOTASAI_EXPORTACAO_SPED (FILIAL_NX, DOCTO_NX, SERIE_NX, NUM_REG_EXPORTACAO_NX, TIPO_DOCTO_NX, "
+            "DATA_AVERBACAO_NX) VALUES (1, 1, '1', '240000000003', '0', '2024-04-01')");
+    }
+};
+
+TEST_F(Bloco1GruposTest, ExportacaoDiretaEIndireta) {
+    problemasEsperados = {"chave_documento", "chave_dv"};
+    Exportacao("1");
+    V linhas = Gerar();
+    EXPECT_EQ(Registros(linhas, "1010")[0].substr(0, 8), "|1010|S|");
+    EXPECT_EQ(Registros(linhas, "1100"),
+              V{"|1100|0|2400012345|12032024|1|240000000001|11032024|AWB1|13032024|20032024|01|249|"});
+    const V seguintes = {linhas.begin() + (std::find(linhas.begin(), linhas.end(), Registros(linhas, "1100")[0]) -
+                                           linhas.begin()) + 1,
+                         linhas.end()};
+    ASSERT_GE(seguintes.size(), 6u);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(seguintes[2 * i].substr(0, 6), "|1105|") << i;
+        EXPECT_EQ(seguintes[2 * i + 1].substr(0, 6), "|1110|") << i;
+    }
+    EXPECT_EQ(seguintes[1], "|1110|C000123|55|001|000000077|02032024|" + teste::ChaveNfe(77) + "|7|2,000|PC|");
+
+    erp.Executar("UPDATE NOTASAI_EXPORTACAO_SPED SET TIPO_EXPORTACAO_NX = '0'");
+    linhas = Gerar();
+    EXPECT_EQ(Registros(linhas, "1105").size(), 3u);
+    EXPECT_TRUE(Registros(linhas, "1110").empty());
+    EXPECT_EQ(Registros(linhas, "1990"), V{"|1990|7|"});
+
+    // Os itens do registro de exportação, quando a declaração os diz.
+    erp.Executar("INSERT INTO NOTASAI_EXPORTACAO_SPED_ITEM (FILIAL_NI, DOCTO_NI, SERIE_NI, NUM_REG_EXPORTACAO_NI, "
+                 "ITEM_NOTASAI_NI) VALUES (1, 1, '1', '240000000001', 2)");
+    EXPECT_EQ(Registros(Gerar(), "1105").size(), 1u);
+}
+
+TEST_F(Bloco1GruposTest, VendasPorCartaoAPartirDe2023) {
+    erp.Executar(R"(
+INSERT INTO SPED_EFD_1601 (ID_SE, FILIAL_SE, MES_ANO_SE, FORNEC_CREDENC_SE, FORNEC_INTERMED_SE, VR_VENDA_SE, VR_ISS_SE,
+    VR_OUTROS_SE) VALUES (1, 1, '03/2023', 20, 0, 100.10, 0, 0);
+INSERT INTO SPED_EFD_1601 (ID_SE, FILIAL_SE, MES_ANO_SE, FORNEC_CREDENC_SE, FORNEC_INTERMED_SE, VR_VENDA_SE, VR_ISS_SE,
+    VR_OUTROS_SE) VALUES (2, 1, '03/2023', 20, 21, 50, 5, 1);
+INSERT INTO SPED_EFD_1601 (ID_SE, FILIAL_SE, MES_ANO_SE, FORNEC_CREDENC_SE, FORNEC_INTERMED_SE, VR_VENDA_SE, VR_ISS_SE,
+    VR_OUTROS_SE) VALUES (3, 1, '03/2023', 20, 21, 25, 0, 0);
+INSERT INTO SPED_EFD_1601 (ID_SE, FILIAL_SE, MES_ANO_SE, FORNEC_CREDENC_SE, FORNEC_INTERMED_SE, VR_VENDA_SE, VR_ISS_SE,
+    VR_OUTROS_SE) VALUES (4, 2, '03/2023', 20, 0, 999, 0, 0);
+INSERT INTO SPED_EFD_1601 (ID_SE, FILIAL_SE, MES_ANO_SE, FORNEC_CREDENC_SE, FORNEC_INTERMED_SE, VR_VENDA_SE, VR_ISS_SE,
+    VR_OUTROS_SE) VALUES (5, 1, '03/2022', 20, 0, 999, 0, 0);
+)");
+    for (const auto& [ano, cartoes] : {std::pair{2022, V{}},
+                                       {2023, V{"|1601|F000020||100,10|0,00|0,00|", "|1601|F000020|F000021|75,00|5,00|1,00|"}}}) {
+        params.DATA_INI = DataHora::Data(ano, 3, 1);
+        params.DATA_FIM = DataHora::Data(ano, 3, 31);
+        const V linhas = Gerar();
+        EXPECT_EQ(Registros(linhas, "1601"), cartoes) << ano;
+        EXPECT_EQ(linhas.empty() ? "" : Registros(linhas, "1010")[0].substr(0, 20),
+                  cartoes.empty() ? "|1010|N|N|N|N|N|N|N|" : "|1010|N|N|N|N|N|N|S|")
+            << ano;
+    }
+}
+
+TEST_F(Bloco1GruposTest, TransporteTomadoDasNotasDeSaida) {
+    erp.Executar("UPDATE FORNECEDOR SET TIPO_TRANSPORTADOR_FO = 'AUT' WHERE CODIGO = 7");
+    // A unidade do pseudo-item ("-") precisa da descrição na tabela de unidades do ERP.
+    erp.Executar("INSERT INTO TABELA (NUM_TA, COD_TA, DESC_TA) VALUES ('07', '-', 'SERVICO')");
+    teste::NotaTeste n{.transp = 7};
+    CriarNotaSaida(n);
+    CriarItem({});
+    erp.Executar("UPDATE NOTASAI SET VRFRETE_NS = 150.25");
+    const V linhas = Gerar();
+    EXPECT_EQ(Registros(linhas, "1400"), V{"|1400|Transporte_Tomado|3118601|150,25|"});
+    EXPECT_EQ(Registros(linhas, "1010")[0].substr(0, 16), "|1010|N|N|N|N|S|");
 }
 
 }  // namespace

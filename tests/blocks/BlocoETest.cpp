@@ -1,7 +1,9 @@
 // Apuração do ICMS: os totais, o bloco E e o saldo credor entre períodos.
 #include <gtest/gtest.h>
 
+#include "blocks/blocoE/ApuracaoDifal.h"
 #include "blocks/blocoE/ApuracaoIcms.h"
+#include "blocks/blocoE/ApuracaoIpi.h"
 #include "blocks/blocoE/ApuracaoST.h"
 #include "blocks/blocoE/BlocoE.h"
 #include "core/FechamentoBlocos.h"
@@ -106,7 +108,9 @@ TEST_F(BlocoETest, DebitoMaiorQueCreditoGeraE116ComVencimentoEMesDeReferencia) {
         "|E100|01032024|31032024|",
         "|E110|1000,10|0,00|0,00|0,00|400,05|0,00|0,00|0,00|0,00|600,05|0,00|600,05|0,00|0,00|",
         "|E116|000|600,05|09042024|1206|||||032024|",
-        "|E990|5|",
+        "|E500|0|01032024|31032024|",
+        "|E520|0,00|0,00|0,00|0,00|0,00|0,00|0,00|",
+        "|E990|7|",
     };
     EXPECT_EQ(linhas, esperado);
 }
@@ -114,7 +118,7 @@ TEST_F(BlocoETest, DebitoMaiorQueCreditoGeraE116ComVencimentoEMesDeReferencia) {
 TEST_F(BlocoETest, SaldoCredorPassaParaOMesSeguinteEARegravacaoAtualiza) {
     auto linhas = GerarBlocoE(Documentos(100, 350.50));
     EXPECT_EQ(linhas[2], "|E110|100,00|0,00|0,00|0,00|350,50|0,00|0,00|0,00|0,00|0,00|0,00|0,00|250,50|0,00|");
-    EXPECT_EQ(linhas[3], "|E990|4|") << "sem E116";
+    EXPECT_TRUE(Registros(linhas, "E116").empty());
     GerarBlocoE(Documentos(100, 350.50));
     EXPECT_EQ(LinhasApuracao(), 1) << "a segunda geração do período atualiza o saldo";
 
@@ -189,6 +193,163 @@ TEST_F(BlocoETest, ApuracaoDoSTPorUFComSaldosPelaFormula) {
     for (const std::string& l : linhas)
         if (l.starts_with("|E2")) grupos.push_back(l);
     EXPECT_EQ(grupos, esperado);
+}
+
+}  // namespace
+
+namespace {
+
+using core::Dinheiro;
+using util::DataHora;
+using V = std::vector<std::string>;
+
+class ApuracaoIpiTest : public BlocoETest {};
+
+TEST_F(ApuracaoIpiTest, EntradasCreditamSaidasDebitamExportacaoFicaFora) {
+    struct Caso {
+        const char* nome;
+        double entrada, saida;
+        const char* e520;
+    };
+    const Caso kCasos[] = {
+        {"débito maior", 10, 35.5, "|E520|0,00|35,50|10,00|0,00|0,00|0,00|25,50|"},
+        {"crédito maior", 40, 15, "|E520|0,00|15,00|40,00|0,00|0,00|25,00|0,00|"},
+        {"iguais", 20, 20, "|E520|0,00|20,00|20,00|0,00|0,00|0,00|0,00|"},
+    };
+    for (const Caso& c : kCasos) {
+        const auto linhas = GerarBlocoE([&](core::Geracao& g) {
+            auto ipi = [](double v) { return blocks::TRegE510{Dinheiro::DeReal(v * 10), Dinheiro::DeReal(v * 10),
+                                                              Dinheiro::DeReal(v)}; };
+            blocks::AcumularE510(g, "1101", "00", ipi(c.entrada));
+            blocks::AcumularE510(g, "5101", "50", ipi(c.saida));
+            blocks::AcumularE510(g, "7101", "53", ipi(99));
+        });
+        EXPECT_EQ(Registros(linhas, "E500"), V{"|E500|0|01032024|31032024|"}) << c.nome;
+        EXPECT_EQ(Registros(linhas, "E510").size(), 3u) << c.nome;
+        EXPECT_EQ(Registros(linhas, "E510")[2], "|E510|7101|53|990,00|990,00|99,00|") << c.nome;
+        EXPECT_EQ(Registros(linhas, "E520"), V{c.e520}) << c.nome;
+    }
+}
+
+TEST_F(ApuracaoIpiTest, FilialNaoIndustrialSemGrupoE500) {
+    erp.Executar("UPDATE FILIAL SET TIPO_ATIVIDADE_SPED_FI = '1'");
+    RecarregarFiliais();
+    const auto linhas = GerarBlocoE([](core::Geracao& g) {
+        blocks::AcumularE510(g, "5101", "50", {Dinheiro::DeReal(100), Dinheiro::DeReal(100), Dinheiro::DeReal(10)});
+    });
+    for (const char* reg : {"E500", "E510", "E520"}) EXPECT_TRUE(Registros(linhas, reg).empty()) << reg;
+}
+
+class ApuracaoDifalTest : public BlocoETest {
+protected:
+    static constexpr const char* kChave = "31240300000000000191550010000000021000000013";
+    // Duas vendas para o RJ (uma com parcela do remetente) e uma para SP com devolução maior que a venda
+    // (o crédito passa para o mês seguinte e a obrigação da venda se vai).
+    static void Vendas(core::Geracao& g) {
+        auto venda = [&](const char* uf, int docto, double dest, double fcp, double rem) {
+            blocks::TPartilhaDifal p;
+            p.UF_DEST = uf;
+            p.COD_RECEITA_DIFAL = "100102";
+            p.COD_RECEITA_FCP = "100129";
+            p.VL_ICMS_UF_DEST = Dinheiro::DeReal(dest);
+            p.VL_FCP_UF_DEST = Dinheiro::DeReal(fcp);
+            p.VL_ICMS_UF_REM = Dinheiro::DeReal(rem);
+            p.FILIAL = 1;
+            p.SERIE_ERP = "1";
+            p.documento = {.COD_PART = "C000001", .MODELO = "55", .SERIE = "1", .DOCTO = std::to_string(docto),
+                           .CHAVE = docto == 2 ? kChave : "", .EMISSAO = DataHora::Data(2024, 3, docto), .VALOR = {}};
+            blocks::AcumularPartilhaDifal(g, p);
+        };
+        venda("RJ", 1, 70, 20, 0);
+        venda("RJ", 2, 30.5, 0, 4.25);
+        venda("SP", 3, 10, 0, 0);
+        blocks::AcumularCreditoDifalDevolucao(g, "SP", Dinheiro::DeReal(15), Dinheiro{});
+    }
+};
+
+TEST_F(ApuracaoDifalTest, GrupoPorUFComAjusteDaPropriaUFEObrigacoesDasOutras) {
+    params.AJ_DEB_DIFAL_REG_E311_COD = "MG220001";
+    params.AJ_DEB_DIFAL_REG_E311_DESC = "DIFAL REMETENTE";
+    const auto linhas = GerarBlocoE(Vendas);
+    const V esperado = {
+        "|E300|MG|01032024|31032024|",
+        "|E310|1|0|4,25|0|0,00|4,25|0,00|0|0,00|0,00|0|0|0,00|0|0|0|0,00|0|0,00|0|0|",
+        "|E311|MG220001|DIFAL REMETENTE|4,25|",
+        "|E313|C000001|55|1||2|31240300000000000191550010000000021000000013|02032024||4,25|",
+        "|E300|RJ|01032024|31032024|",
+        "|E310|1|0|100,50|0|0,00|0,00|100,50|0|100,50|0,00|0|0|20,00|0|0|0|20,00|0|20,00|0|0|",
+        "|E316|003|70,00|01032024|100102|||||032024|",
+        "|E316|006|20,00|01032024|100129|||||032024|",
+        "|E316|003|30,50|02032024|100102|||||032024|",
+        "|E300|SP|01032024|31032024|",
+        "|E310|1|0|10,00|0|15,00|0,00|0,00|0|0,00|5,00|0|0|0,00|0|0|0|0,00|0|0,00|0|0|",
+    };
+    V grupo;
+    for (const std::string& l : linhas)
+        if (l.compare(0, 3, "|E3") == 0) grupo.push_back(l);
+    EXPECT_EQ(grupo, esperado);
+}
+
+TEST_F(ApuracaoDifalTest, SemCodigoDoAjusteNenhumE311VazioEOErroDizOParametro) {
+    problemasEsperados = {"e310_formula"};
+    const auto linhas = GerarBlocoE(Vendas);
+    EXPECT_TRUE(Registros(linhas, "E311").empty());
+    EXPECT_TRUE(Registros(linhas, "E313").empty());
+    ASSERT_EQ(erros.Erros().size(), 1u);
+    EXPECT_EQ(erros.Erros().begin()->REG, "E311");
+    EXPECT_NE(erros.Erros().begin()->MENS.find("AJ_DEB_DIFAL_REG_E311_COD"), std::string::npos);
+}
+
+TEST_F(ApuracaoDifalTest, AntesDe2017TrezeCampos) {
+    problemasEsperados = {"qtd_campos"};
+    params.DATA_INI = DataHora::Data(2016, 3, 1);
+    params.DATA_FIM = DataHora::Data(2016, 3, 31);
+    params.AJ_DEB_DIFAL_REG_E311_COD = "MG220001";
+    const auto linhas = GerarBlocoE(Vendas);
+    EXPECT_EQ(Registros(linhas, "E310"),
+              (V{"|E310|1|0|4,25|0|0,00|0|0|4,25|0,00|0|0,00|0,00|0|",
+                 "|E310|1|0|100,50|0|20,00|0|0|0,00|120,50|0|120,50|0,00|0|",
+                 "|E310|1|0|10,00|0|0,00|0|0|0,00|10,00|0|10,00|0,00|0|"}));
+}
+
+TEST_F(ApuracaoDifalTest, VendaSemParcelaDoRemetenteAindaAbreAPropriaUFSemAjuste) {
+    const auto linhas = GerarBlocoE([](core::Geracao& g) {
+        blocks::TPartilhaDifal p;
+        p.UF_DEST = "BA";
+        p.COD_RECEITA_DIFAL = "100102";
+        p.VL_ICMS_UF_DEST = Dinheiro::DeReal(5);
+        p.documento.DOCTO = "9";
+        p.documento.EMISSAO = DataHora::Data(2024, 3, 5);
+        blocks::AcumularPartilhaDifal(g, p);
+    });
+    EXPECT_EQ(Registros(linhas, "E300").size(), 2u);
+    EXPECT_EQ(Registros(linhas, "E300")[1], "|E300|MG|01032024|31032024|");
+    EXPECT_TRUE(Registros(linhas, "E311").empty());
+    EXPECT_TRUE(erros.Erros().empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ApuracaoDifalTest, MesmoNumeroEmSeriesDiferentesEDevolucaoQueAbateAObrigacao) {
+    const auto linhas = GerarBlocoE([](core::Geracao& g) {
+        for (const char* serie : {"1", "2"}) {
+            blocks::TPartilhaDifal p;
+            p.UF_DEST = "RJ";
+            p.COD_RECEITA_DIFAL = "100102";
+            p.VL_ICMS_UF_DEST = Dinheiro::DeReal(40);
+            p.FILIAL = 1;
+            p.SERIE_ERP = serie;
+            p.documento.DOCTO = "7";
+            p.documento.EMISSAO = DataHora::Data(2024, 3, 7);
+            blocks::AcumularPartilhaDifal(g, p);
+        }
+        blocks::AcumularCreditoDifalDevolucao(g, "RJ", Dinheiro::DeReal(50), Dinheiro{});
+    });
+    // 80 de débito, 50 de crédito: 30 a recolher, que a segunda obrigação leva.
+    EXPECT_EQ(Registros(linhas, "E310")[1], "|E310|1|0|80,00|0|50,00|0,00|30,00|0|30,00|0,00|0|0|0,00|0|0|0|0,00|0|0,00|0|0|");
+    EXPECT_EQ(Registros(linhas, "E316"), V{"|E316|003|30,00|07032024|100102|||||032024|"});
 }
 
 }  // namespace

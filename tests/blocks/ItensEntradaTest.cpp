@@ -131,6 +131,8 @@ TEST_F(ItensEntradaTest, CstDoIpiSempreComDoisCaracteres) {
         EXPECT_EQ(blocks::CstIpiEntrada(ne, i), c.esperado) << c.tabela << " " << c.cst << c.classeItem;
     }
 
+    // Sem CST o IPI do item fica também no E510 sem CST, que o leiaute recusa: o erro do item o aponta.
+    problemasEsperados.push_back("obrigatorio");
     CriarNotaEntrada({.cfisipi = ""});
     CriarItemEntrada({.cfisipi = ""});
     EXPECT_EQ(Campos(Gerar(), "C170", 20), V{""});

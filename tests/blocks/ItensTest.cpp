@@ -115,7 +115,7 @@ TEST_F(ItensTest, ErrosSoNoPrimeiroUsoDoItem) {
         "0200 Tipo Fiscal não informado para produto \"1001\" .",
     };
     EXPECT_EQ(Mensagens(), esperadas);
-    EXPECT_EQ(Linhas("0190"), (V{"|0190|UN|UNIDADE|", "|0190|RL||"}));
+    EXPECT_EQ(Linhas("0190"), (V{"|0190|UN|UNIDADE|", "|0190|RL|RL|"}));  // sem cadastro, o próprio código
 
     erros.Limpar();
     TItemDocumento outraDescricao = calca;

@@ -78,8 +78,15 @@ TEST_F(NotasEntradaTest, ModeloDecideODestinoComparandoOCodigoInteiro) {
     NotaEntradaComItem({.docto = 4, .tpdoc = "CTE", .vricm = 12});
     NotaEntradaComItem({.docto = 5, .tpdoc = "NFEE", .vricm = 30});
     NotaEntradaComItem({.docto = 6, .tpdoc = "NFCOM", .vricm = 5});
-    EXPECT_EQ(NumerosC100(Gerar()), V{"3"}) << "sem ganchos, os outros documentos ficam fora";
-    EXPECT_EQ(Campo(Registros(Gerar(), "E110")[0], 6), "180,00");
+    erp.Executar("UPDATE NOTAENT SET CST_ICMS_NE = '000', ALIQICMS_NE = 18 WHERE DOCTO_NE IN (4, 5, 6)");
+    V linhas = Gerar();
+    EXPECT_EQ(NumerosC100(linhas), V{"3"});
+    EXPECT_EQ(Registros(linhas, "D100").size(), 1u);
+    EXPECT_EQ(Registros(linhas, "C500").size(), 1u);
+    EXPECT_EQ(Registros(linhas, "D500").size(), 1u);
+    EXPECT_EQ(Campo(Registros(linhas, "E110")[0], 6), "227,00") << "180 + 12 + 30 + 5";
+    linhas = Gerar({{"entradas", [](core::Geracao& g) { blocks::GerarNotasEntrada(g); }}, {"bloco E", blocks::GerarBlocoE}});
+    EXPECT_EQ(Campo(Registros(linhas, "E110")[0], 6), "180,00") << "sem ganchos, os outros documentos ficam fora";
 
     std::vector<std::pair<std::string, int>> despachados;
     auto gancho = [&](const char* tipo) {
@@ -89,8 +96,8 @@ TEST_F(NotasEntradaTest, ModeloDecideODestinoComparandoOCodigoInteiro) {
     };
     const blocks::DespachoEntrada outros{
         .transporte = gancho("D"), .contaConsumo = gancho("C"), .comunicacao = gancho("M")};
-    const V linhas = Gerar({{"entradas", [&](core::Geracao& g) { blocks::GerarNotasEntrada(g, outros); }},
-                            {"bloco E", blocks::GerarBlocoE}});
+    linhas = Gerar({{"entradas", [&](core::Geracao& g) { blocks::GerarNotasEntrada(g, outros); }},
+                    {"bloco E", blocks::GerarBlocoE}});
     EXPECT_EQ(despachados, (std::vector<std::pair<std::string, int>>{{"D57", 4}, {"C06", 5}, {"M21", 6}}));
     EXPECT_EQ(Campo(Registros(linhas, "E110")[0], 6), "227,00") << "180 + 12 + 30 + 5";
 }

@@ -258,6 +258,7 @@ INSERT INTO ITENSNS_ICMS_DIFAL (FILIAL_ID, DOCTO_ID, SERIE_ID, ITEM_ID, VALOR_FU
     VALOR_ICMS_UF_REMET_ID) VALUES (1, 2, '1', 1, 0, 30.5, 4.25);
 )");
     configuracoes.GERAR_REG_C101 = true;
+    params.AJ_DEB_DIFAL_REG_E311_COD = "MG220001";
     const V linhas = Gerar();
     EXPECT_EQ(Registros(linhas, "C101"), (V{"|C101|20,00|70,00|0,00|", "|C101|0,00|30,50|4,25|"}));
     const auto c101 = std::find(linhas.begin(), linhas.end(), "|C101|20,00|70,00|0,00|");
@@ -270,11 +271,11 @@ INSERT INTO ITENSNS_ICMS_DIFAL (FILIAL_ID, DOCTO_ID, SERIE_ID, ITEM_ID, VALOR_FU
     EXPECT_DOUBLE_EQ(reais(e.E310.at("RJ").VL_TOT_DEB_FCP), 20);
     EXPECT_DOUBLE_EQ(reais(e.E310.at("MG").VL_TOT_DEBITOS_DIFAL), 4.25);
     ASSERT_EQ(e.E316.size(), 3u);
-    const blocks::TRegE316& fcp = e.E316.at({"RJ", "1", "006"});
+    const blocks::TRegE316& fcp = e.E316.at({"RJ", 1, "1", "1", "006"});
     EXPECT_EQ(fcp.COD_RECEITA, "100129");
     EXPECT_DOUBLE_EQ(reais(fcp.VR_OBRIGACAO), 20);
     EXPECT_EQ(fcp.VENCTO, DataHora::Data(2024, 3, 10));
-    EXPECT_EQ(e.E316.at({"RJ", "2", "003"}).COD_RECEITA, "100102");
+    EXPECT_EQ(e.E316.at({"RJ", 1, "1", "2", "003"}).COD_RECEITA, "100102");
     ASSERT_EQ(e.E313.size(), 1u);
     const blocks::TRegE313& e313 = e.E313.begin()->second;
     EXPECT_EQ(e313.COD_PART, "C000200");

@@ -53,15 +53,14 @@ protected:
 
 teste::PastaTemporaria* EfdTest::instalacao = nullptr;
 
-// A apuração do IPI (E500) ainda não é gerada: a conferência do arquivo aponta a falta dela, e o
-// arquivo escrito com a lista de erros não vazia sai com 3.
+// O arquivo escrito com a lista de erros não vazia sai com 3; sem problemas, com 0.
 constexpr int kGeradoComProblemas = 3;
+constexpr int kGeradoLimpo = 0;
 
 TEST_F(EfdTest, GeraOArquivoEDizOndeEstaEQuantasLinhas) {
     const Resultado r = Efd("gerar " + Pasta() + " --filial 1 --periodo 03/2024 " + Saida());
-    EXPECT_EQ(r.saida, kGeradoComProblemas) << r.texto;
-    EXPECT_NE(r.texto.find("Problemas do arquivo gerado"), std::string::npos) << r.texto;
-    EXPECT_NE(r.texto.find("industrial (IND_ATIV 0) sem apuração do IPI (E500)"), std::string::npos) << r.texto;
+    EXPECT_EQ(r.saida, kGeradoLimpo) << r.texto;
+    EXPECT_EQ(r.texto.find("Problemas do arquivo gerado"), std::string::npos) << r.texto;
     const fs::path arquivo = saida.caminho() / "SPED_EFD_2024_03.TXT";
     EXPECT_NE(r.texto.find("Arquivo gerado: " + arquivo.string() + " ("), std::string::npos) << r.texto;
     ASSERT_TRUE(fs::exists(arquivo));
@@ -138,7 +137,7 @@ TEST_F(EfdTest, MensagensDoEfdDemoEmPortugues) {
 
 TEST_F(EfdTest, FevereiroComSimGera) {
     const Resultado r = Efd("gerar " + Pasta() + " --filial 1 --periodo 02/2024 --sim " + Saida());
-    EXPECT_EQ(r.saida, kGeradoComProblemas) << r.texto;
+    EXPECT_EQ(r.saida, kGeradoLimpo) << r.texto;
 }
 
 TEST_F(EfdTest, FiliaisEParametros) {
@@ -192,11 +191,11 @@ TEST_F(EfdTest, ProblemasDeDadosSaemNoRelatorioAoLadoDoArquivoQueSaiNaGeracaoLim
     EXPECT_TRUE(fs::exists(txt));
     EXPECT_TRUE(fs::exists(pdf));
 
-    // Sem o problema de dados sobram só os do arquivo (blocos ainda não gerados): o relatório é outro.
+    // Sem o problema de dados a geração sai limpa, e o relatório anterior não fica ao lado do arquivo.
     r = Efd(gerar);
-    EXPECT_EQ(r.saida, kGeradoComProblemas) << r.texto;
-    EXPECT_EQ(util::Cp1252ParaUtf8(teste::LerConteudo(txt)).find(kProblema), std::string::npos)
-        << "o relatório anterior mostraria problemas que não existem mais";
+    EXPECT_EQ(r.saida, kGeradoLimpo) << r.texto;
+    EXPECT_FALSE(fs::exists(txt)) << "o relatório anterior mostraria problemas que não existem mais";
+    EXPECT_FALSE(fs::exists(pdf));
 }
 
 TEST_F(EfdTest, RelatorioQueNaoPodeSerGravadoNaoFazAGeracaoFalhar) {
@@ -223,7 +222,7 @@ TEST_F(EfdTest, LinhaDeComandoLeACopiaSalvaDaJanela) {
     app::GravarCopiaSalva(instalacao->caminho() / app::kArquivoCopiaSalva, salvos);
     const Resultado r = Efd("gerar " + Pasta() + " --periodo 03/2024");
     fs::remove(instalacao->caminho() / app::kArquivoCopiaSalva);
-    EXPECT_EQ(r.saida, kGeradoComProblemas) << r.texto;
+    EXPECT_EQ(r.saida, kGeradoLimpo) << r.texto;
     EXPECT_TRUE(fs::exists(saida.caminho() / "SPED_EFD_2024_03.TXT")) << r.texto;
 }
 
@@ -268,7 +267,7 @@ TEST(PiorSaidaTest, FalhaPesaMaisQueRecusaQuePesaMaisQueProblemasQuePesaMaisQueA
 }
 
 TEST_F(EfdTest, ValidarConfereQualquerArquivo) {
-    ASSERT_EQ(Efd("gerar " + Pasta() + " --filial 1 --periodo 03/2024 " + Saida()).saida, kGeradoComProblemas);
+    ASSERT_EQ(Efd("gerar " + Pasta() + " --filial 1 --periodo 03/2024 " + Saida()).saida, kGeradoLimpo);
     // Uma cópia do arquivo gerado sem as linhas do bloco D.
     const fs::path gerado = saida.caminho() / "SPED_EFD_2024_03.TXT";
     const fs::path arquivo = saida.caminho() / "SEM_BLOCO_D.TXT";

@@ -25,11 +25,11 @@ TEST_F(FechamentoArquivoTest, ContagensDoBloco9ConferemComOArquivo) {
     ASSERT_FALSE(linhas.empty());
     const auto r9900 = Registros(linhas, "9900");
     // Códigos antes do bloco 9: 0000 0001 0005 0100 0990 1001 1010 1990 B001 B990 C001 C990 D001
-    // D990 E001 E100 E110 E990 G001 G990 H001 H990 K001 K990 = 24, mais 9001.
-    EXPECT_EQ(r9900.size(), 24u + 1 + 3);
+    // D990 E001 E100 E110 E500 E520 E990 G001 G990 H001 H990 K001 K990 = 26, mais 9001.
+    EXPECT_EQ(r9900.size(), 26u + 1 + 3);
     EXPECT_EQ(r9900.front(), "|9900|0000|1|");
     EXPECT_EQ(r9900[r9900.size() - 4], "|9900|K990|1|");
-    EXPECT_EQ(r9900[r9900.size() - 3], "|9900|9900|28|");
+    EXPECT_EQ(r9900[r9900.size() - 3], "|9900|9900|30|");
     EXPECT_EQ(r9900[r9900.size() - 2], "|9900|9990|1|");
     EXPECT_EQ(r9900.back(), "|9900|9999|1|");
     EXPECT_EQ(Registros(linhas, "0990"), std::vector<std::string>{"|0990|5|"});

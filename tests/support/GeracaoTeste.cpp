@@ -41,9 +41,9 @@ std::string GeracaoTeste::LerArquivo() const { return LerConteudo(core::NomeArqu
 
 namespace {
 
-// O que a geração ainda não monta: o 0002 e as apurações do IPI (E500) e do DIFAL (E300).
+// O que a geração ainda não monta: o 0002.
 bool AindaNaoGerado(const leiaute::Problema& p) {
-    return p.tipo == "ind_ativ" || p.tipo == "e300_obrigatorio";
+    return p.tipo == "ind_ativ" && p.regra.find("0002") != std::string::npos;
 }
 
 bool ProblemaDeLinha(const std::string& tipo) {
