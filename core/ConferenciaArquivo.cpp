@@ -19,7 +19,8 @@ constexpr size_t kLotesNaFila = 4;        // a memória não cresce com o arquiv
 }  // namespace
 
 ConferenciaArquivo::ConferenciaArquivo(std::filesystem::path arquivo)
-    : arquivo_(std::move(arquivo)), verificador_(std::make_unique<leiaute::Verificador>()) {
+    : arquivo_(std::move(arquivo)),
+      verificador_(std::make_unique<leiaute::Verificador>(leiaute::Leiaute::Oficial(), kMaxProblemasArquivo)) {
     conferente_ = std::thread([this] { Conferir(); });
 }
 
@@ -86,20 +87,22 @@ size_t ConferenciaArquivo::Concluir(ListaErros& erros) {
     conferente_.join();
     if (falha_) std::rethrow_exception(falha_);
 
-    const std::vector<leiaute::Problema> problemas = verificador_->Concluir();
-    for (size_t k = 0; k < problemas.size() && k < kMaxProblemasArquivo; ++k) {
-        leiaute::Problema p = problemas[k];
-        const std::string registro = p.registro;
+    // Só os primeiros vão à lista (o verificador guarda só eles); os outros, numa linha que manda
+    // usar efd validar.
+    std::vector<leiaute::Problema> problemas = verificador_->Concluir();
+    const auto total = static_cast<size_t>(verificador_->TotalProblemas());
+    for (leiaute::Problema& p : problemas) {
+        const std::string registro = std::move(p.registro);
         p.registro.clear();  // o código já vai em REG
         std::string mensagem = leiaute::Descrever(p);
         mensagem[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(mensagem[0])));
         erros.AdicionarProblemaArquivo(registro, mensagem);
     }
-    if (problemas.size() > kMaxProblemasArquivo)
+    if (total > problemas.size())
         erros.AdicionarProblemaArquivo(
             "", util::W(fmt::format("... e mais {} problemas. Veja todos com: efd validar {}",
-                                    problemas.size() - kMaxProblemasArquivo, arquivo_.string())));
-    return problemas.size();
+                                    total - problemas.size(), arquivo_.string())));
+    return total;
 }
 
 }  // namespace core

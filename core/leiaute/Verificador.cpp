@@ -239,8 +239,8 @@ std::string Documento(std::string_view reg, const Especie& e, const Campos& p) {
 
 }  // namespace
 
-Verificador::Estado::Estado(const Leiaute& l)
-    : leiaute(l), regras(std::make_unique<interno::Regras>(*this)) {}
+Verificador::Estado::Estado(const Leiaute& l, size_t limiteProblemas)
+    : leiaute(l), limite(limiteProblemas), regras(std::make_unique<interno::Regras>(*this)) {}
 Verificador::Estado::~Estado() = default;
 
 void Verificador::Estado::Problema(std::string_view tipo, int64_t linha, std::string_view registro,
@@ -254,7 +254,16 @@ void Verificador::Estado::Problema(std::string_view tipo, int64_t linha, std::st
     p.tipo = tipo;
     p.regra = std::move(regra);
     p.documento = doc.empty() && linha == linhaAtual ? documento : std::move(doc);
-    problemas.push_back(std::move(p));
+    Achado a{linha, total++, std::move(p)};
+    if (achados.size() < limite) {
+        achados.push_back(std::move(a));
+        if (achados.size() == limite) std::make_heap(achados.begin(), achados.end());
+    } else if (limite > 0 && a < achados.front()) {
+        // Cheio: o novo toma o lugar do último em ordem.
+        std::pop_heap(achados.begin(), achados.end());
+        achados.back() = std::move(a);
+        std::push_heap(achados.begin(), achados.end());
+    }
 }
 
 const Especie* Verificador::Estado::EspecieDe(std::string_view codigo) {
@@ -535,12 +544,11 @@ void Verificador::Estado::Concluir() {
     if (lidas && !ultima9999)
         Problema("9999", 0, "9999", "", "", util::W("a última linha não é o 9999"));
     if (contagem.size()) regras->Fim();
-    std::stable_sort(
-        problemas.begin(), problemas.end(),
-        [](const leiaute::Problema& a, const leiaute::Problema& b) { return a.linha < b.linha; });
+    std::sort(achados.begin(), achados.end());
 }
 
-Verificador::Verificador(const Leiaute& l) : e_(std::make_unique<Estado>(l)) {}
+Verificador::Verificador(const Leiaute& l, size_t limiteProblemas)
+    : e_(std::make_unique<Estado>(l, limiteProblemas)) {}
 Verificador::~Verificador() = default;
 
 void Verificador::Linha(std::string_view linha) { e_->Processar(linha); }
@@ -555,8 +563,13 @@ void Verificador::UltimaSemFim(std::string_view linha) {
 
 std::vector<Problema> Verificador::Concluir() {
     e_->Concluir();
-    return std::move(e_->problemas);
+    std::vector<Problema> problemas;
+    problemas.reserve(e_->achados.size());
+    for (Estado::Achado& a : e_->achados) problemas.push_back(std::move(a.problema));
+    return problemas;
 }
+
+int64_t Verificador::TotalProblemas() const { return e_->total; }
 
 std::string Descrever(const Problema& p) {
     std::string assunto = p.registro;

@@ -5,6 +5,7 @@
 //
 // As linhas entram uma a uma, na ordem do arquivo; a memória não cresce com as linhas, só com os
 // códigos dos cadastros (0150, 0190, 0200...).
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -33,7 +34,9 @@ std::string Descrever(const Problema& p);
 
 class Verificador {
 public:
-    explicit Verificador(const Leiaute& leiaute = Leiaute::Oficial());
+    // Com 'limiteProblemas', Concluir devolve só os primeiros problemas em ordem de linha (a
+    // memória fica do tamanho do limite); TotalProblemas conta todos.
+    explicit Verificador(const Leiaute& leiaute = Leiaute::Oficial(), size_t limiteProblemas = SIZE_MAX);
     ~Verificador();
     Verificador(const Verificador&) = delete;
     Verificador& operator=(const Verificador&) = delete;
@@ -45,6 +48,8 @@ public:
     void UltimaSemFim(std::string_view linha);
     // Encerra o arquivo: as regras que dependem do arquivo inteiro. Problemas em ordem de linha.
     std::vector<Problema> Concluir();
+    // Quantos problemas a conferência achou, guardados ou não.
+    int64_t TotalProblemas() const;
 
     struct Estado;
 

@@ -68,7 +68,7 @@ class Regras;
 namespace leiaute {
 
 struct Verificador::Estado {
-    explicit Estado(const Leiaute& l);
+    Estado(const Leiaute& l, size_t limiteProblemas);
     ~Estado();
 
     // Acrescenta um problema; 'documento' vazio usa o documento aberto na linha corrente.
@@ -81,7 +81,17 @@ struct Verificador::Estado {
     void Concluir();
 
     const Leiaute& leiaute;
-    std::vector<leiaute::Problema> problemas;
+    // Um problema com a sua ordem de achado: a ordem final é por linha e, na mesma linha, de achado.
+    struct Achado {
+        int64_t linha, ordem;
+        leiaute::Problema problema;
+        bool operator<(const Achado& o) const { return std::pair(linha, ordem) < std::pair(o.linha, o.ordem); }
+    };
+    // Com um limite, só os primeiros em ordem ficam guardados (num heap enquanto a conferência
+    // corre, a memória não cresce com os problemas); 'total' conta todos.
+    std::vector<Achado> achados;
+    size_t limite = SIZE_MAX;
+    int64_t total = 0;
     std::unique_ptr<interno::Regras> regras;
 
     int64_t fisica = 0;  // número da linha no arquivo
