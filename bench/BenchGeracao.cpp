@@ -42,6 +42,23 @@ double MedirPiso(db::Banco& banco, const core::TParametros& p, uintmax_t bytes, 
             "select * from NOTAENT where FILIAL_NE = 1 and ENTRADA_NE >= :DATA_INI and ENTRADA_NE <= :DATA_FIM",
             "select * from ENTRADAMP where FILIAL_EMP = 1 and DATA_EMP >= :DATA_INI and DATA_EMP <= :DATA_FIM",
             "select * from ENTRADAPROD where FILIAL_EP = 1 and DATA_EP >= :DATA_INI and DATA_EP <= :DATA_FIM",
+            // O que as notas do período citam: partilha do DIFAL, conhecimentos do frete,
+            // informações complementares e notas referenciadas.
+            "select D.* from ITENSNS_ICMS_DIFAL D join NOTASAI NS on NS.FILIAL_NS = D.FILIAL_ID and "
+            "NS.DOCTO_NS = D.DOCTO_ID and NS.SERIE_NS = D.SERIE_ID where NS.FILIAL_NS = 1 and "
+            "NS.EMISSAO_NS >= :DATA_INI and NS.EMISSAO_NS <= :DATA_FIM",
+            "select F.* from FRETE_NOTAFISCAL F join NOTASAI NS on NS.FILIAL_NS = F.FILIALNOTA_FN and "
+            "NS.DOCTO_NS = F.DOCTONOTA_FN and NS.SERIE_NS = F.SERIENOTA_FN where NS.FILIAL_NS = 1 and "
+            "NS.EMISSAO_NS >= :DATA_INI and NS.EMISSAO_NS <= :DATA_FIM",
+            "select I.* from INFCOMPL_NF I join NOTASAI NS on NS.FILIAL_NS = I.FILIAL_IC and I.FORNEC_IC = 0 and "
+            "NS.DOCTO_NS = I.DOCTO_IC and NS.SERIE_NS = I.SERIE_IC where NS.FILIAL_NS = 1 and "
+            "NS.EMISSAO_NS >= :DATA_INI and NS.EMISSAO_NS <= :DATA_FIM",
+            "select I.* from INFCOMPL_NF I join NOTAENT NE on NE.FILIAL_NE = I.FILIAL_IC and NE.FORNEC_NE = I.FORNEC_IC "
+            "and NE.DOCTO_NE = I.DOCTO_IC and NE.SERIE_NE = I.SERIE_IC where NE.FILIAL_NE = 1 and "
+            "NE.ENTRADA_NE >= :DATA_INI and NE.ENTRADA_NE <= :DATA_FIM",
+            "select R.* from NOTASAI_NFREF R join NOTASAI NS on NS.FILIAL_NS = R.FILIAL_NR and "
+            "NS.DOCTO_NS = R.DOCTO_NR and NS.SERIE_NS = R.SERIE_NR where NS.FILIAL_NS = 1 and "
+            "NS.EMISSAO_NS >= :DATA_INI and NS.EMISSAO_NS <= :DATA_FIM",
         };
         size_t tamanho = 0;
         for (const char* sql : consultas) {
@@ -133,8 +150,8 @@ int main(int argc, char** argv) {
         }
         std::printf("Geração:  %lld linhas (%ju bytes) em %.1f s, %.0f linhas/s, pico de memória %ld MB\n",
                     static_cast<long long>(linhas), bytes, melhorGeracao, linhas / melhorGeracao, pico);
-        std::printf("Piso:     %.1f s (ler as notas de saída e de entrada e os seus itens numa consulta cada e "
-                    "escrever o mesmo volume)\n",
+        std::printf("Piso:     %.1f s (ler as notas de saída e de entrada, os seus itens e o que elas citam numa "
+                    "consulta cada e escrever o mesmo volume)\n",
                     melhorPiso);
         std::printf("Razão:    %.1f vezes o piso (melhor tempo de cada em %d rodadas); em tempo de CPU, %.1f s "
                     "contra %.1f s: %.1f vezes\n",

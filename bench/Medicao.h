@@ -1,6 +1,7 @@
 #pragma once
 // Peças comuns das medições: relógio, tempo de CPU, pico de memória, a área SPED_EFD esvaziada
 // entre rodadas e uma caixa de mensagens que só mostra erros e alertas no terminal.
+#include <malloc.h>
 #include <sys/resource.h>
 
 #include <unistd.h>
@@ -53,12 +54,14 @@ inline long PicoMB() {
 inline void ZerarPico() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
 // A demonstração na escala dada, numa pasta temporária própria ("efd-bench-<nome>-<pid>"), com o
-// tempo que levou para ser criada.
+// tempo que levou para ser criada. A memória que a criação liberou volta ao sistema, para o pico
+// medido depois ser o da geração (que no programa roda num processo novo).
 inline std::filesystem::path CriarDemonstracao(const std::string& nome, int escala) {
     const std::filesystem::path pasta =
         std::filesystem::temp_directory_path() / ("efd-bench-" + nome + "-" + std::to_string(getpid()));
     const auto inicio = Relogio::now();
     demo::CriarInstalacaoDemo({pasta, escala, true});
+    malloc_trim(0);
     std::printf("Demonstração na escala %d criada em %.1f s\n", escala, Segundos(inicio));
     return pasta;
 }

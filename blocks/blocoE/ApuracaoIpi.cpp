@@ -16,7 +16,8 @@ void AcumularE510(core::Geracao& g, const std::string& cfop, const std::string& 
 
 bool FilialApuraIPI(const core::Geracao& g) {
     const core::TFilial* filial = g.filiais.Localizar(g.params.FILIAL);
-    const std::string_view tipo = core::AparadoEFD(filial ? filial->TIPO_ATIVIDADE_SPED_FI : "");
+    if (!filial) return true;  // sem o cadastro, como atividade em branco
+    const std::string_view tipo = core::AparadoEFD(filial->TIPO_ATIVIDADE_SPED_FI);
     return tipo.empty() || tipo == "0";
 }
 
