@@ -1,5 +1,6 @@
-// D195 (com o 0460) e D197 dos ajustes do ICMS informados no ERP para o conhecimento
-// (INFCOMPL_NF_AJUSTES): cada linha vira um D197, debaixo do D195 da sua informação.
+// D195 (com o 0460) e D197 do conhecimento: os ajustes do ICMS informados no ERP
+// (INFCOMPL_NF_AJUSTES), cada linha um D197 debaixo do D195 da sua informação; sem eles, o ICMS-ST
+// do frete de uma venda para outra UF, quando os parâmetros o declaram no D197 do conhecimento.
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "blocks/blocoD/DocumentosEntradaD.h"
 #include "blocks/blocoE/ApuracaoIcms.h"
 #include "core/Dinheiro.h"
+#include "core/Empresa.h"
 #include "core/Geracao.h"
 #include "core/RegistroEFD.h"
 #include "util/Texto.h"
@@ -44,11 +46,52 @@ std::vector<TAjusteConhecimento> AjustesDoConhecimento(core::Geracao& g, const T
     return linhas;
 }
 
+// A venda cujo frete o conhecimento levou (a primeira pela chave da nota) e a UF do transportador.
+struct TVendaTransportada {
+    util::DataHora EMISSAO_NS;
+    std::string UF_NS, UF_TRANSPORTADOR;
+};
+
+TVendaTransportada VendaTransportada(core::Geracao& g, const TNotaEntrada& ne) {
+    auto q = g.Preparar(
+        "select first 1 NS.EMISSAO_NS, NS.UF_NS, FO.UF from FRETE_NOTAFISCAL FN "
+        "left join NOTASAI NS on NS.FILIAL_NS = FN.FILIALNOTA_FN and NS.DOCTO_NS = FN.DOCTONOTA_FN and NS.SERIE_NS = "
+        "FN.SERIENOTA_FN "
+        "left join FORNECEDOR FO on FO.CODIGO = FN.TRANSPFRETE_FN "
+        "where FN.TIPONOTA_FN = 'S' and FN.DOCTOFRETE_FN = :DOC and FN.SERIEFRETE_FN = :SER and FN.FILIALFRETE_FN = "
+        ":FIL and FN.TRANSPFRETE_FN = :TRANSP "
+        "order by FN.FILIALNOTA_FN, FN.DOCTONOTA_FN, FN.SERIENOTA_FN");
+    q->Param("DOC", ne.DOCTO_NE).Param("SER", ne.SERIE_NE).Param("FIL", ne.FILIAL_NE).Param("TRANSP", ne.FORNEC_NE);
+    TVendaTransportada venda;
+    while (q->Proximo()) venda = {(*q)["EMISSAO_NS"].Data(), (*q)["UF_NS"].Texto(), (*q)["UF"].Texto()};
+    return venda;
+}
+
+// O ICMS-ST do frete de uma venda para outra UF, declarado aqui e não no C197 da nota (que só diz o
+// período do conhecimento). Fica fora da apuração do ICMS e vai à do ST, como o C197 do frete.
+void AjusteFreteVenda(core::Geracao& g, const TNotaEntrada& ne) {
+    const core::TParametros& p = g.params;
+    if (p.REG_AJUSTE_ICMS_ST != "D197" || core::AparadoEFD(p.AJ_CONHEC_SAIDA_COD).empty()) return;
+    const TVendaTransportada venda = VendaTransportada(g, ne);
+    if (venda.EMISSAO_NS.Vazia() || venda.UF_NS == core::kUFEmpresa) return;
+    ObservacaoPeriodoConhecimento(g, "D195", p.DATA_INI.SoData() > venda.EMISSAO_NS.SoData());
+    if (!FreteConfigurado(g, p.AJ_CONHEC_SAIDA_COD, "AJ_CONHEC_SAIDA_COD")) return;
+    const double icms = ne.VRICM_NE > 0 ? ne.VRICM_NE : ne.VRICMSSUBST_NE;
+    GravarD197(g, {.COD_AJ = p.AJ_CONHEC_SAIDA_COD,
+                   .DESCR_COMPL_AJ = p.AJ_CONHEC_SAIDA_DESC,
+                   .base = core::EmDecimilesimos(ne.VALOR_NE),
+                   .aliquota = core::EmDecimilesimos(ne.ALIQICMS_NE > 0 ? ne.ALIQICMS_NE : ne.ALIQ_ICMS_ST_NE),
+                   .valor = core::EmDecimilesimos(icms)});
+    if (icms > 0) AcumularST(g, venda.UF_TRANSPORTADOR, p.AJ_CONHEC_SAIDA_COD, core::Dinheiro::DeReal(icms));
+}
+
 }  // namespace
 
 void GerarD195D197(core::Geracao& g, const TNotaEntrada& ne) {
+    const std::vector<TAjusteConhecimento> ajustes = AjustesDoConhecimento(g, ne);
+    if (ajustes.empty()) return AjusteFreteVenda(g, ne);
     const std::string* informacao = nullptr;  // a do último D195 gravado
-    for (const TAjusteConhecimento& a : AjustesDoConhecimento(g, ne)) {
+    for (const TAjusteConhecimento& a : ajustes) {
         if (core::AparadoEFD(a.COD_AJUSTE_AJ).empty()) {
             g.AdicionarErro("D197",
                             "Ajuste sem código na informação {} do conhecimento num. {}: ficou fora do arquivo e da "
