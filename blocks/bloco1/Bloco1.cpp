@@ -9,6 +9,7 @@
 #include "blocks/bloco0/Itens.h"
 #include "blocks/bloco0/Participantes.h"
 #include "blocks/bloco1/Exportacoes.h"
+#include "blocks/bloco1/SubApuracao.h"
 #include "blocks/blocoC/NotasSaida.h"
 #include "core/FechamentoBlocos.h"
 #include "core/Formatacao.h"
@@ -129,7 +130,7 @@ void GerarBloco1(core::Geracao& g) {
     }
     Gravar1400(g);
     Gravar1601(g, cartoes);
-    // A sub-apuração do ICMS (1900, 1910, 1920, 1921, 1926) entra aqui.
+    GravarSubApuracao(g);
     g.GravarRegistro("1990", "QTD_LIN_1", std::to_string(core::ContarLinhasBloco(g, "1")));
 }
 

@@ -9,7 +9,7 @@ namespace blocks {
 struct TNotaSaida;
 
 // 1001, 1010 (a partir de 07/2012) com as exportações (1100/1105/1110), 1400, 1601 (a partir de
-// 2023) e 1990. Chamado depois dos blocos C, D, E, G, H e K.
+// 2023), a sub-apuração do RET (1900 a 1926) e 1990. Chamado depois dos blocos C, D, E, G, H e K.
 void GerarBloco1(core::Geracao& g);
 
 // Frete da nota de saída levado por transportador autônomo, pessoa física, do Simples de MG ou de

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/Dinheiro.h"
+
 namespace core {
 struct Geracao;
 }
@@ -73,6 +75,14 @@ void GravarObservacaoFiscal(core::Geracao& g, const std::string& codigo, std::st
 std::string SubstituirMarcadores(std::string texto, std::string_view lista);
 
 // AjustesFrete.cpp: o ICMS-ST do frete da nota de saída.
+// Com valores a lançar, o código do ajuste e, fora do débito especial ("71"), o código do E220 têm de
+// estar nos parâmetros; sem eles o ajuste fica fora do arquivo e da apuração, e a lista de erros diz
+// o que preencher.
+bool FreteConfigurado(core::Geracao& g, const std::string& codigo, std::string_view parametro);
+// O ICMS-ST do frete na apuração do ST da UF, com o E220 de AJ_APUR_CONHEC_SAIDA_COD.
+void AcumularST(core::Geracao& g, std::string_view uf, const std::string& codigo, core::Dinheiro valor);
+// C195 ou D195 ('registro') do conhecimento do frete: "STTRNP" emitido no período, "STTRFP" depois.
+void ObservacaoPeriodoConhecimento(core::Geracao& g, std::string_view registro, bool posterior);
 bool TransportadorAutonomo(const TNotaSaida& ns);
 bool TransportadorNaoInscritoMG(const core::Geracao& g, const TNotaSaida& ns);
 void AjusteFreteSaida(core::Geracao& g, const TNotaSaida& ns);

@@ -31,20 +31,6 @@ std::string_view PosicoesTresQuatro(std::string_view codigo) {
     return codigo.size() >= 4 ? codigo.substr(2, 2) : std::string_view();
 }
 
-// Com valores a lançar, o código do C197 e, fora do débito especial ("71"), o código do E220 têm de
-// estar nos parâmetros; sem eles o ajuste fica fora do arquivo e da apuração, e a lista de erros diz
-// o que preencher.
-bool FreteConfigurado(core::Geracao& g, const std::string& codigo, std::string_view parametro) {
-    if (!CodigoAjusteConfigurado(g, codigo, parametro, "ICMS-ST do frete")) return false;
-    if (PosicoesTresQuatro(codigo) == "71") return true;
-    return CodigoAjusteConfigurado(g, g.params.AJ_APUR_CONHEC_SAIDA_COD, "AJ_APUR_CONHEC_SAIDA_COD",
-                                   "ICMS-ST do frete");
-}
-
-void AcumularST(core::Geracao& g, std::string_view uf, const std::string& codigo, Dinheiro valor) {
-    AcumularApuracaoST(g, uf, codigo, g.params.AJ_APUR_CONHEC_SAIDA_COD, g.params.AJ_APUR_CONHEC_SAIDA_DESC, valor);
-}
-
 // "CNPJ: 00.000.000/0000-00" ou "CPF: 000.000.000-00"; outro tamanho fica como veio.
 std::string DocumentoTransportador(const std::string& digitos) {
     auto pontuar = [&](std::initializer_list<std::pair<size_t, char>> marcas) {
@@ -83,6 +69,26 @@ struct ConhecimentoFrete {
 };
 
 }  // namespace
+
+bool FreteConfigurado(core::Geracao& g, const std::string& codigo, std::string_view parametro) {
+    if (!CodigoAjusteConfigurado(g, codigo, parametro, "ICMS-ST do frete")) return false;
+    if (PosicoesTresQuatro(codigo) == "71") return true;
+    return CodigoAjusteConfigurado(g, g.params.AJ_APUR_CONHEC_SAIDA_COD, "AJ_APUR_CONHEC_SAIDA_COD",
+                                   "ICMS-ST do frete");
+}
+
+void AcumularST(core::Geracao& g, std::string_view uf, const std::string& codigo, Dinheiro valor) {
+    AcumularApuracaoST(g, uf, codigo, g.params.AJ_APUR_CONHEC_SAIDA_COD, g.params.AJ_APUR_CONHEC_SAIDA_DESC, valor);
+}
+
+void ObservacaoPeriodoConhecimento(core::Geracao& g, std::string_view registro, bool posterior) {
+    const std::string texto = util::W(
+        posterior ? "ICMS ST de Transporte – responsabilidade do alienante/remetente – com emissão de CTRC no "
+                    "período posterior"
+                  : "ICMS ST de Transporte – responsabilidade do alienante/remetente – com emissão de CTRC no "
+                    "período");
+    GravarObservacao(g, registro, posterior ? "STTRFP" : "STTRNP", texto, texto);
+}
 
 bool TransportadorAutonomo(const TNotaSaida& ns) {
     if (ns.TIPO_TRANSPORTADOR == "CIMG") return false;
@@ -152,17 +158,8 @@ void AjusteConhecimentosFrete(core::Geracao& g, const TNotaSaida& ns) {
     if (primeiro) return;
     const core::TParametros& p = g.params;
     // Ajuste declarado no D197 do próprio conhecimento: aqui só a observação do período.
-    if (p.REG_AJUSTE_ICMS_ST == "D197") {
-        if (primeiraEntrada.SoData() > p.DATA_FIM.SoData())
-            ObservacaoFrete(g, "STTRFP",
-                            "ICMS ST de Transporte – responsabilidade do alienante/remetente – com emissão de CTRC "
-                            "no período posterior");
-        else
-            ObservacaoFrete(g, "STTRNP",
-                            "ICMS ST de Transporte – responsabilidade do alienante/remetente – com emissão de CTRC "
-                            "no período");
-        return;
-    }
+    if (p.REG_AJUSTE_ICMS_ST == "D197")
+        return ObservacaoPeriodoConhecimento(g, "C195", primeiraEntrada.SoData() > p.DATA_FIM.SoData());
     int64_t base = 0, icms = 0;
     for (const ConhecimentoFrete& k : conhecimentos) base += k.base, icms += k.icms;
     ObservacaoFrete(g, "STTRAN", "ST Transporte A apurar");

@@ -117,7 +117,7 @@ void GerarConhecimentoTransporte(core::Geracao& g, const TDocumentoEntrada& doc)
     ResumoD190 resumo;
     AcumularD190(resumo, doc.nota);
     GravarD190(g, resumo);
-    // Os ajustes do documento (D195 com o 0460 e D197) entram aqui, depois do D190.
+    GerarD195D197(g, doc.nota);
 }
 
 }  // namespace blocks

@@ -37,6 +37,11 @@ std::string IndicadorFreteConhecimento(core::Geracao& g, const TNotaEntrada& ne)
 void GerarD100(core::Geracao& g, const TDocumentoEntrada& doc);
 void AcumularD190(ResumoD190& resumo, const TNotaEntrada& ne);
 void GravarD190(core::Geracao& g, ResumoD190& resumo);
+// D195 (com o 0460) e D197 de cada ajuste informado no ERP para o conhecimento, que vão à apuração
+// do ICMS; as linhas de uma mesma informação ficam debaixo de um D195. Sem ajustes informados, com
+// SPED/REGISTRO_AJUSTE_ICMS_ST "D197": o ICMS-ST do frete da venda para outra UF que o conhecimento
+// levou (D195 "STTRNP" ou "STTRFP"), que vai à apuração do ST.
+void GerarD195D197(core::Geracao& g, const TNotaEntrada& ne);
 // O conhecimento inteiro: D100 e, quando não foi cancelado, D190 (os D195/D197 seguem o D190).
 void GerarConhecimentoTransporte(core::Geracao& g, const TDocumentoEntrada& doc);
 

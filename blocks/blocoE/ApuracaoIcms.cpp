@@ -7,10 +7,13 @@ namespace blocks {
 static void AcumularDocumento(TotaisApuracaoICMS& t, std::string_view cfop, std::string_view codSit, Dinheiro valor) {
     if (cfop == "1605") {
         t.VL_TOT_DEBITOS += valor;
+    } else if (cfop == "5605") {
+        // A transferência do saldo devedor é um crédito, em qualquer situação do documento.
+        t.VL_TOT_CREDITOS += valor;
     } else if (cfop[0] >= '5') {
-        // Saídas de documentos cancelados ("01") ou complementares extemporâneos ("07") e a 5605
-        // não entram em nenhum dos totais.
-        if (cfop != "5605" && codSit != "01" && codSit != "07") t.VL_TOT_DEBITOS += valor;
+        // Saídas de documentos cancelados ("01") ou complementares extemporâneos ("07") não entram
+        // em nenhum dos totais.
+        if (codSit != "01" && codSit != "07") t.VL_TOT_DEBITOS += valor;
     } else {
         t.VL_TOT_CREDITOS += valor;
     }

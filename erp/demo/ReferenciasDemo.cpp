@@ -201,6 +201,28 @@ void CompraComAjusteST(db::Transacao& tr) {
     aj.Param("DOC", doc).Executar();
 }
 
+// O segundo CT-e do mês da transportadora 203 com dois ajustes do ICMS informados na mesma
+// informação: um D195 com dois D197 (um crédito e um estorno de crédito).
+void ConhecimentoComAjustes(db::Transacao& tr) {
+    db::Consulta q(tr,
+                   "select DOCTO_NE from NOTAENT where FILIAL_NE = 1 and FORNEC_NE = 203 and TPDOC_NE = 'CTE' and "
+                   "SIT_DOC_NE = '' order by DOCTO_NE rows 2 to 2");
+    if (!q.Proximo()) return;
+    const int doc = static_cast<int>(q["DOCTO_NE"].Inteiro());
+    q.Fechar();
+    db::Consulta inf(tr, kInsertInformacao);
+    inf.Param("FIL", 1).Param("FORNEC", 203).Param("DOC", doc).Param("COD", "AJFRET").Param("TIPO", "D195");
+    inf.Param("TEXTO", "Ajustes do credito do frete das compras.").Executar();
+    db::Consulta aj(tr,
+                    "insert into INFCOMPL_NF_AJUSTES (FILIAL_AJ, FORNEC_AJ, DOCTO_AJ, SERIE_AJ, COD_INF_AJ, SEQ_AJ, "
+                    "COD_AJUSTE_AJ, DESC_COMPL_AJ, COD_ITEM_AJ, VL_BC_ICMS_AJ, ALIQ_ICMS_AJ, VL_ICMS_AJ, VL_OUTROS_AJ) "
+                    "values (1, 203, :DOC, '1', 'AJFRET', :SEQ, :COD, :DESC, '', :BASE, :ALIQ, :ICMS, 0)");
+    aj.Param("DOC", doc).Param("SEQ", 1).Param("COD", "MG10990003").Param("DESC", "CREDITO DO FRETE DE RETORNO");
+    aj.Param("BASE", Dinheiro(190)).Param("ALIQ", Dinheiro(18)).Param("ICMS", Dinheiro(34.2)).Executar();
+    aj.Param("DOC", doc).Param("SEQ", 2).Param("COD", "MG40990002").Param("DESC", "ESTORNO DO CREDITO DO FRETE");
+    aj.Param("BASE", Dinheiro(0)).Param("ALIQ", Dinheiro(0)).Param("ICMS", Dinheiro(12.5)).Executar();
+}
+
 }  // namespace
 
 void CriarReferenciasDemo(db::Banco& erp, const DataHora& mes, int escala) {
@@ -276,6 +298,7 @@ void CriarReferenciasDemo(db::Banco& erp, const DataHora& mes, int escala) {
     GravarVenda(tr, {.filial = 3, .docto = 930002, .inscest = "0627318940011", .itens = itensRet}, dia10);
     DevolucaoRet(tr, dia20, 930001, 930002);
     CompraComAjusteST(tr);
+    ConhecimentoComAjustes(tr);
     tr.Commit();
 }
 

@@ -304,7 +304,37 @@ TEST_F(ConhecimentosFreteTest, AjusteNoD197DizSoOPeriodoDoConhecimento) {
     EXPECT_EQ(Campo(filhos.at("1001").back(), 2), "STTRNP");
     EXPECT_EQ(Campo(filhos.at("1002").back(), 2), "STTRFP");
     EXPECT_TRUE(Registros(linhas, "C197").empty());
-    EXPECT_TRUE(g.estado.apuracao.cdsRegE210.empty());
+    // O ICMS-ST vai à apuração pelo D197 do conhecimento do período, não pela nota.
+    EXPECT_EQ(g.estado.apuracao.cdsRegE220.at({"MG", "MG110001"}).VL_AJ_APUR, Dinheiro::DeReal(12));
+}
+
+TEST_F(ConhecimentosFreteTest, FreteDaVendaParaOutraUFNoD197DoConhecimento) {
+    params.REG_AJUSTE_ICMS_ST = "D197";
+    Notas({1001, 1003});
+    CriarNotaSaida({.docto = 1002, .uf = "MG", .transp = 7});
+    CriarItem({.docto = 1002});
+    erp.Executar("UPDATE NOTASAI SET EMISSAO_NS = '2024-02-20' WHERE DOCTO_NS = 1003;");  // do mês anterior
+    Conhecimento(900, "2024-03-10", {1001});
+    Conhecimento(901, "2024-03-11", {1002});
+    Conhecimento(902, "2024-03-12", {1003});
+    const V linhas = Gerar();
+    const V d100 = Registros(linhas, "D100");
+    ASSERT_EQ(d100.size(), 3u);
+    V blocoD;
+    for (const std::string& l : linhas)
+        if (l.starts_with("|D1") && !l.starts_with("|D190")) blocoD.push_back(l);
+    const std::string d197 = "|D197|MG51000001|CONHECIMENTOS||100,00|12,00|12,00|0,00|";
+    // A venda para MG não tem o ajuste; a do mês anterior diz que o conhecimento veio depois.
+    EXPECT_EQ(blocoD, (V{d100[0], "|D195|STTRNP|" + util::W("ICMS ST de Transporte – responsabilidade do "
+                                                            "alienante/remetente – com emissão de CTRC no período|"),
+                         d197, d100[1], d100[2],
+                         "|D195|STTRFP|" + util::W("ICMS ST de Transporte – responsabilidade do alienante/remetente – "
+                                                   "com emissão de CTRC no período posterior|"),
+                         d197}));
+    EXPECT_EQ(g.estado.apuracao.cdsRegE220.at({"MG", "MG110001"}).VL_AJ_APUR, Dinheiro::DeReal(24));
+    // Fora da apuração do ICMS.
+    EXPECT_EQ(Campo(Registros(linhas, "E110")[0], 3), "0,00");
+    EXPECT_EQ(Campo(Registros(linhas, "E110")[0], 7), "0,00");
 }
 
 TEST_F(ConhecimentosFreteTest, PrimeiroConhecimentoPelaOrdemDaChave) {

@@ -1,12 +1,15 @@
-// Bloco 1: abertura, questionário 1010 pelos grupos presentes, exportações, 1400, 1601 e fechamento.
+// Bloco 1: abertura, questionário 1010 pelos grupos presentes, exportações, 1400, 1601, sub-apuração do
+// RET e fechamento.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "blocks/bloco1/Bloco1.h"
+#include "blocks/bloco1/SubApuracao.h"
 #include "blocks/blocoC/NotasSaida.h"
 #include "tests/blocks/NotasSaidaTeste.h"
 #include "tests/support/GeracaoTeste.h"
+#include "util/Texto1252.h"
 
 namespace {
 
@@ -183,6 +186,102 @@ TEST_F(Bloco1GruposTest, TransporteTomadoDasNotasDeSaida) {
     const V linhas = Gerar();
     EXPECT_EQ(Registros(linhas, "1400"), V{"|1400|Transporte_Tomado|3118601|150,25|"});
     EXPECT_EQ(Registros(linhas, "1010")[0].substr(0, 16), "|1010|N|N|N|N|S|");
+}
+
+}  // namespace
+
+namespace {
+
+using core::Dinheiro;
+using util::DataHora;
+using V = std::vector<std::string>;
+
+Dinheiro Reais(double v) { return Dinheiro::DeReal(v); }
+
+TEST(CalcularSubApuracao, SaldosPelasFormulasDo1920) {
+    struct Caso {
+        const char* nome;
+        double debitos, creditos;
+        bool ecommerce;
+        double ret, ajuste, apurado, recolher, transportar;
+    };
+    const Caso kCasos[] = {
+        {"débito maior que o crédito", 100, 30, false, 0, 0, 70, 70, 0},
+        {"débito menor: o saldo credor não vai a recolher", 10, 30, false, 0, 0, 0, 0, 20},
+        {"sem débito", 0, 30, false, 0, 0, 0, 0, 30},
+        {"comércio eletrônico: recolhe só o RET", 100, 30, true, 13.004, 57, 13, 13, 0},
+        {"comércio eletrônico: o RET em centavos, metade para cima", 100, 30, true, 13.005, 56.99, 13.01, 13.01, 0},
+        {"comércio eletrônico com débito menor que o crédito", 10, 30, true, 5, 0, 0, 0, 20},
+        {"comércio eletrônico com RET maior que o saldo", 100, 95, true, 13, 0, 5, 5, 0},
+    };
+    for (const Caso& c : kCasos) {
+        const blocks::TSubApuracao s =
+            blocks::CalcularSubApuracao(Reais(c.debitos), Reais(c.creditos), c.ecommerce, Reais(c.ret));
+        EXPECT_EQ(s.debitos, Reais(c.debitos)) << c.nome;
+        EXPECT_EQ(s.creditos, Reais(c.creditos)) << c.nome;
+        EXPECT_EQ(s.ajusteCreditos, Reais(c.ajuste)) << c.nome;
+        EXPECT_EQ(s.saldoApurado, Reais(c.apurado)) << c.nome;
+        EXPECT_EQ(s.recolher, Reais(c.recolher)) << c.nome;
+        EXPECT_EQ(s.saldoCredorTransportar, Reais(c.transportar)) << c.nome;
+    }
+}
+
+TEST(VencimentoSubApuracao, Dia15DoMesSeguinte) {
+    EXPECT_EQ(blocks::VencimentoSubApuracao(DataHora::Data(2023, 4, 1)), DataHora::Data(2023, 5, 15));
+    EXPECT_EQ(blocks::VencimentoSubApuracao(DataHora::Data(2023, 3, 1)), DataHora::Data(2023, 4, 15));
+    EXPECT_EQ(blocks::VencimentoSubApuracao(DataHora::Data(2023, 1, 1)), DataHora::Data(2023, 2, 15));
+    EXPECT_EQ(blocks::VencimentoSubApuracao(DataHora::Data(2023, 12, 1)), DataHora::Data(2024, 1, 15));
+}
+
+class SubApuracaoTest : public ::testing::Test, public teste::GeracaoTeste {
+protected:
+    // O bloco 1 depois de uma etapa que deixa os totais da sub-apuração como o bloco C deixaria.
+    V GerarBloco1(DataHora inicio, double debitos, double creditos, double ret) {
+        params.DATA_INI = inicio;
+        params.DATA_FIM = DataHora::Data(inicio.ano, inicio.mes, util::DiasNoMes(inicio.ano, inicio.mes));
+        return Gerar({{"totais do bloco C",
+                       [=](core::Geracao& g) {
+                           g.estado.blocoC.debitoSubApuracao = Reais(debitos);
+                           g.estado.blocoC.creditoSubApuracao = Reais(creditos);
+                           g.estado.blocoC.retEcommerce = Reais(ret);
+                       }},
+                      {"bloco 1", blocks::GerarBloco1}});
+    }
+    static V Grupo(const V& linhas) {
+        V r;
+        for (const std::string& l : linhas)
+            if (l.starts_with("|19")) r.push_back(l);
+        return r;
+    }
+};
+
+TEST_F(SubApuracaoTest, GrupoDoRetCalcados) {
+    const std::string descricao = util::W("Cálculo icms RET calçados");
+    V linhas = GerarBloco1(DataHora::Data(2023, 4, 1), 100, 30, 0);
+    EXPECT_EQ(Grupo(linhas), (V{"|1900|3|" + descricao + "|", "|1910|01042023|30042023|",
+                                "|1920|100,00|0|0|30,00|0,00|0|0|70,00|0|70,00|0,00|0|",
+                                "|1926|000|70,00|15052023|2196||||" + descricao + "|042023|", "|1990|7|"}));
+    // Saldo credor: nada a recolher e nenhuma obrigação; março vence em abril.
+    linhas = GerarBloco1(DataHora::Data(2023, 3, 1), 10, 30, 0);
+    EXPECT_EQ(Grupo(linhas), (V{"|1900|3|" + descricao + "|", "|1910|01032023|31032023|",
+                                "|1920|10,00|0|0|30,00|0,00|0|0|0,00|0|0,00|20,00|0|", "|1990|6|"}));
+    linhas = GerarBloco1(DataHora::Data(2023, 3, 1), 50, 0, 0);
+    EXPECT_EQ(Registros(linhas, "1926"), V{"|1926|000|50,00|15042023|2196||||" + descricao + "|032023|"});
+}
+
+TEST_F(SubApuracaoTest, GrupoDoRetDoComercioEletronico) {
+    params.RET_ECOMMERCE = true;
+    const std::string descricao = "Cálculo icms RET ECommerce";
+    const V linhas = GerarBloco1(DataHora::Data(2023, 4, 1), 100, 30, 13);
+    EXPECT_EQ(Grupo(linhas),
+              (V{"|1900|3|" + util::W(descricao) + "|", "|1910|01042023|30042023|",
+                 "|1920|100,00|0|0|30,00|57,00|0|0|13,00|0|13,00|0,00|0|", "|1921|MG020002||57,00|",
+                 "|1926|000|13,00|15052023|2188||||" + util::W(descricao) + "|042023|", "|1990|8|"}));
+}
+
+TEST_F(SubApuracaoTest, SemDebitoNemCreditoNaoHaGrupo) {
+    params.RET_ECOMMERCE = true;
+    EXPECT_EQ(Grupo(GerarBloco1(DataHora::Data(2023, 4, 1), 0, 0, 13)), V{"|1990|3|"});
 }
 
 }  // namespace

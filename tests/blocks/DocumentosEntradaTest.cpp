@@ -113,6 +113,48 @@ TEST_F(DocumentosEntradaTest, CanceladosSemFilhosSemValoresEForaDaApuracao) {
     EXPECT_EQ(Valor(Registros(linhas, "E110")[0], 5), "0,00");
 }
 
+TEST_F(DocumentosEntradaTest, CadaAjusteDoConhecimentoNoSeuD197) {
+    Documento({.docto = 10, .tpdoc = "CTE", .natoper = "1352", .valor = 500, .bicm = 500, .vricm = 90});
+    Documento({.docto = 11, .tpdoc = "CTE", .natoper = "1352", .valor = 300, .bicm = 300, .vricm = 54});
+    // Gravadas fora da ordem da sequência; a informação SEMTXT só tem o texto da observação cadastrada.
+    erp.Executar(R"(
+INSERT INTO INFCOMPL_NF (FILIAL_IC, FORNEC_IC, DOCTO_IC, SERIE_IC, COD_INF_IC, TIPO_REG_IC, TXT_COMPL_IC)
+    VALUES (1, 8, 10, '1', 'AJFRET', 'D195', 'Ajustes do frete');
+INSERT INTO OBSNF (FILIAL_OBS, COD_OBS, OBS_OBS) VALUES (1, 'SEMTXT', 'Observacao cadastrada');
+INSERT INTO INFCOMPL_NF_AJUSTES (FILIAL_AJ, FORNEC_AJ, DOCTO_AJ, SERIE_AJ, COD_INF_AJ, SEQ_AJ, COD_AJUSTE_AJ,
+    DESC_COMPL_AJ, VL_BC_ICMS_AJ, ALIQ_ICMS_AJ, VL_ICMS_AJ, VL_OUTROS_AJ)
+    VALUES (1, 8, 10, '1', 'SEMTXT', 1, 'MG10990004', 'OUTRO CREDITO', 0, 0, 5, 0);
+INSERT INTO INFCOMPL_NF_AJUSTES (FILIAL_AJ, FORNEC_AJ, DOCTO_AJ, SERIE_AJ, COD_INF_AJ, SEQ_AJ, COD_AJUSTE_AJ,
+    DESC_COMPL_AJ, VL_BC_ICMS_AJ, ALIQ_ICMS_AJ, VL_ICMS_AJ, VL_OUTROS_AJ)
+    VALUES (1, 8, 10, '1', 'AJFRET', 3, NULL, 'SEM CODIGO', 0, 0, 99, 0);
+INSERT INTO INFCOMPL_NF_AJUSTES (FILIAL_AJ, FORNEC_AJ, DOCTO_AJ, SERIE_AJ, COD_INF_AJ, SEQ_AJ, COD_AJUSTE_AJ,
+    DESC_COMPL_AJ, VL_BC_ICMS_AJ, ALIQ_ICMS_AJ, VL_ICMS_AJ, VL_OUTROS_AJ)
+    VALUES (1, 8, 10, '1', 'AJFRET', 2, 'MG40990002', 'ESTORNO', 0, 0, 12.5, 0);
+INSERT INTO INFCOMPL_NF_AJUSTES (FILIAL_AJ, FORNEC_AJ, DOCTO_AJ, SERIE_AJ, COD_INF_AJ, SEQ_AJ, COD_AJUSTE_AJ,
+    DESC_COMPL_AJ, VL_BC_ICMS_AJ, ALIQ_ICMS_AJ, VL_ICMS_AJ, VL_OUTROS_AJ)
+    VALUES (1, 8, 10, '1', 'AJFRET', 1, 'MG10990003', 'CREDITO', 190, 18, 34.2, 1);
+)");
+    const V linhas = Gerar();
+    V blocoD;
+    for (const std::string& l : linhas)
+        if (l.starts_with("|D1")) blocoD.push_back(l);
+    // Cada informação com o seu D195, depois do D190 do seu conhecimento; o outro não tem ajustes.
+    EXPECT_EQ(blocoD, (V{Registros(linhas, "D100")[0], "|D190|000|1352|18,00|500,00|500,00|90,00|0,00||",
+                         "|D195|AJFRET|Ajustes do frete|", "|D197|MG10990003|CREDITO||190,00|18,00|34,20|1,00|",
+                         "|D197|MG40990002|ESTORNO||0,00|0,00|12,50|0,00|", "|D195|SEMTXT|Observacao cadastrada|",
+                         "|D197|MG10990004|OUTRO CREDITO||0,00|0,00|5,00|0,00|", Registros(linhas, "D100")[1],
+                         "|D190|000|1352|18,00|300,00|300,00|54,00|0,00||"}));
+    EXPECT_EQ(Registros(linhas, "0460"),
+              (V{"|0460|AJFRET|Ajustes do frete|", "|0460|SEMTXT|Observacao cadastrada|"}));
+    const std::string e110 = Registros(linhas, "E110")[0];
+    EXPECT_EQ(Valor(e110, 2), "12,50") << "VL_AJ_DEBITOS";
+    EXPECT_EQ(Valor(e110, 6), "39,20") << "VL_AJ_CREDITOS";
+    // O ajuste sem código fica fora do arquivo e da apuração, e a lista de erros diz qual é.
+    ASSERT_EQ(erros.Erros().size(), 1u);
+    EXPECT_EQ(erros.Erros().begin()->REG, "D197");
+    EXPECT_NE(erros.Erros().begin()->MENS.find("AJFRET do conhecimento num. 10"), std::string::npos);
+}
+
 TEST(ReducaoBaseDoc, SoCst20E70ComDiferencaDeDezCentavosOuMais) {
     struct Caso {
         const char* cst;

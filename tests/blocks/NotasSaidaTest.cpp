@@ -303,14 +303,14 @@ TEST_F(NotasSaidaTest, NfceSemConsumidorSemC170ESemValoresDeOutrosTributos) {
 
 TEST_F(NotasSaidaTest, CfopsForaDaRegraGeralDaApuracao) {
     // CFOP de entrada (1605) numa nota de saída, de propósito
-    problemasEsperados = {"cfop_direcao", "e110_documentos", "totais_c100"};
+    problemasEsperados = {"cfop_direcao", "totais_c100"};
     CriarNotaSaida({.docto = 1, .bicms = 3000, .vricms = 540});
     CriarItem({.docto = 1, .item = 1, .cfop = "5101", .vricm = 100});
-    CriarItem({.docto = 1, .item = 2, .cfop = "5605", .vricm = 200});  // transferência de saldo: nenhum
+    CriarItem({.docto = 1, .item = 2, .cfop = "5605", .vricm = 200});  // transferência de saldo: crédito
     CriarItem({.docto = 1, .item = 3, .cfop = "1605", .vricm = 40});   // recebimento de saldo: débito
     const V linhas = Gerar();
     EXPECT_EQ(Campo(Registros(linhas, "E110")[0], 2), "140,00");
-    EXPECT_EQ(Campo(Registros(linhas, "E110")[0], 6), "0,00");
+    EXPECT_EQ(Campo(Registros(linhas, "E110")[0], 6), "200,00");
 }
 
 TEST_F(NotasSaidaTest, SaldoCredorLevadoAoMesSeguinteEReescritoNaSegundaGeracao) {
