@@ -25,6 +25,21 @@ struct TItemDocumento {
     int filial = 0;            // filial do documento; 0 = a filial da geração
 };
 
+// O item de uma linha de ITENSNS (os itens da nota de saída, também os exportados): qualquer
+// estrutura com as colunas do item da nota.
+template <class LinhaItensNs>
+TItemDocumento ItemDaNotaSaida(const LinhaItensNs& i, int filial = 0) {
+    return {.codigo = i.PROD_SA,
+            .produto = i.COD_PROD_SA,
+            .idItemEstoque = i.ID_PROD_ITEM_ESTOQUE_SA,
+            .descricao = i.DESC_SA,
+            .tamanho = i.TAMANHO_SA,
+            .cor = i.COR_MPRIMA_SA,
+            .mprima = i.COD_MPRIMA_SA,
+            .padronizacao = i.COD_PADRON_SA,
+            .filial = filial};
+}
+
 struct TDadosItem {
     // O código pode virar o do item de estoque, ganhar cor e tamanho ou virar um texto "ERRO: ...".
     std::string codigo;

@@ -123,14 +123,7 @@ void Gravar1100(core::Geracao& g, core::TRegistroEFD& r, const TExportacao& x) {
 }
 
 void Gravar1105(core::Geracao& g, core::TRegistroEFD& r, const TItemExportado& i) {
-    const TItemResolvido item = ResolverCodigoItem(g, {.codigo = i.PROD_SA,
-                                                       .produto = i.COD_PROD_SA,
-                                                       .idItemEstoque = i.ID_PROD_ITEM_ESTOQUE_SA,
-                                                       .descricao = i.DESC_SA,
-                                                       .tamanho = i.TAMANHO_SA,
-                                                       .cor = i.COR_MPRIMA_SA,
-                                                       .mprima = i.COD_MPRIMA_SA,
-                                                       .padronizacao = i.COD_PADRON_SA});
+    const TItemResolvido item = ResolverCodigoItem(g, ItemDaNotaSaida(i));
     r.Clear();
     r.SetCampo("REG", "1105");
     r.SetCampo("COD_MOD", i.MODELO_DOC_NS);

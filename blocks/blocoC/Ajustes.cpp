@@ -103,15 +103,7 @@ void AcumularAjusteItem(core::Geracao& g, TDocumentoSaida& doc, const TItemSaida
                         std::string_view codAj, std::string_view descricao, double valor, double aliquota,
                         double base) {
     const TNotaSaida& ns = doc.nota;
-    const TItemResolvido resolvido = ResolverCodigoItem(g, {.codigo = item.PROD_SA,
-                                                            .produto = item.COD_PROD_SA,
-                                                            .idItemEstoque = item.ID_PROD_ITEM_ESTOQUE_SA,
-                                                            .descricao = item.DESC_SA,
-                                                            .tamanho = item.TAMANHO_SA,
-                                                            .cor = item.COR_MPRIMA_SA,
-                                                            .mprima = item.COD_MPRIMA_SA,
-                                                            .padronizacao = item.COD_PADRON_SA,
-                                                            .filial = ns.FILIAL_NS});
+    const TItemResolvido resolvido = ResolverCodigoItem(g, ItemDaNotaSaida(item, ns.FILIAL_NS));
     if (resolvido.codigo.starts_with("ERRO")) return;
     const int64_t aliq = core::EmDecimilesimos(aliquota);
     std::vector<TRegC197>& c197 = doc.ajustes.cdsRegC197;

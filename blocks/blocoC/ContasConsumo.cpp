@@ -60,21 +60,7 @@ void GerarC500(core::Geracao& g, const TDocumentoEntrada& doc) {
 }
 
 void GerarC590(core::Geracao& g, const TDocumentoEntrada& doc) {
-    const TNotaEntrada& ne = doc.nota;
-    auto valor = [](double v) { return FormatarValor(v, 2); };
-    core::TRegistroEFD r;
-    r.SetCampo("REG", "C590");
-    r.SetCampo("CST_ICMS", ne.CST_ICMS_NE);
-    r.SetCampo("CFOP", ne.NATOPER_NE);
-    r.SetCampo("ALIQ_ICMS", valor(ne.ALIQICMS_NE));
-    r.SetCampo("VL_OPR", valor(ne.VALOR_NE));
-    r.SetCampo("VL_BC_ICMS", valor(ne.BICM_NE));
-    r.SetCampo("VL_ICMS", valor(ne.VRICM_NE));
-    r.SetCampo("VL_BC_ICMS_ST", valor(ne.BICMSSUBST_NE));
-    r.SetCampo("VL_ICMS_ST", valor(ne.VRICMSSUBST_NE));
-    r.SetCampo("VL_RED_BC", core::FormatarValorDecimilesimos(ReducaoBaseDoc(ne), 2));
-    r.SetCampo("COD_OBS", "");
-    g.GravarRegistro(r);
+    GravarResumoDocumento(g, doc.nota, "C590", "VL_BC_ICMS_ST", "VL_ICMS_ST");
 }
 
 void GerarContaConsumo(core::Geracao& g, const TDocumentoEntrada& doc) {

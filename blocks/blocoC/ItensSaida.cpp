@@ -30,17 +30,7 @@ double Abatimentos(const TItemSaida& i) {
 
 void GerarC170Saida(core::Geracao& g, TDocumentoSaida& doc, const TItemSaida& item) {
     const TNotaSaida& ns = doc.nota;
-    TItemDocumento entrada;
-    entrada.codigo = item.PROD_SA;
-    entrada.produto = item.COD_PROD_SA;
-    entrada.idItemEstoque = item.ID_PROD_ITEM_ESTOQUE_SA;
-    entrada.descricao = item.DESC_SA;
-    entrada.tamanho = item.TAMANHO_SA;
-    entrada.cor = item.COR_MPRIMA_SA;
-    entrada.mprima = item.COD_MPRIMA_SA;
-    entrada.padronizacao = item.COD_PADRON_SA;
-    entrada.filial = ns.FILIAL_NS;
-    const TItemResolvido resolvido = ResolverCodigoItem(g, entrada);
+    const TItemResolvido resolvido = ResolverCodigoItem(g, ItemDaNotaSaida(item, ns.FILIAL_NS));
     if (resolvido.codigo.starts_with("ERRO"))
         g.AdicionarErro("C170", "{} - NF saída num. {}, Item {}", resolvido.codigo, ns.DOCTO_NS, item.ITEM_SA);
     const std::string conta = ContaContabilItem(g, item.CFOP_SA, resolvido.conta);

@@ -24,6 +24,24 @@ int64_t ReducaoBaseDoc(const TNotaEntrada& ne) {
     return r < 1000 ? 0 : r;  // negativa ou abaixo de dez centavos
 }
 
+void GravarResumoDocumento(core::Geracao& g, const TNotaEntrada& ne, const char* reg, const char* campoBaseST,
+                           const char* campoST) {
+    auto valor = [](double v) { return FormatarValor(v, 2); };
+    core::TRegistroEFD r;
+    r.SetCampo("REG", reg);
+    r.SetCampo("CST_ICMS", ne.CST_ICMS_NE);
+    r.SetCampo("CFOP", ne.NATOPER_NE);
+    r.SetCampo("ALIQ_ICMS", valor(ne.ALIQICMS_NE));
+    r.SetCampo("VL_OPR", valor(ne.VALOR_NE));
+    r.SetCampo("VL_BC_ICMS", valor(ne.BICM_NE));
+    r.SetCampo("VL_ICMS", valor(ne.VRICM_NE));
+    r.SetCampo(campoBaseST, valor(ne.BICMSSUBST_NE));
+    r.SetCampo(campoST, valor(ne.VRICMSSUBST_NE));
+    r.SetCampo("VL_RED_BC", FormatarValorDecimilesimos(ReducaoBaseDoc(ne), 2));
+    r.SetCampo("COD_OBS", "");
+    g.GravarRegistro(r);
+}
+
 std::string ContaDocumentoD(const core::Geracao& g, const TNotaEntrada& ne) {
     if (g.params.GERAR_CODCONTAB_D100_D500 == "N") return {};
     return CodigoConta(g, ne.CCUSTO_CODCONTAB);

@@ -28,6 +28,12 @@ using ResumoD190 = std::map<std::tuple<std::string, std::string, int64_t>, TRegD
 // negativa ou abaixo de dez centavos vale zero (também para o C590).
 int64_t ReducaoBaseDoc(const TNotaEntrada& ne);
 
+// O resumo de um registro só dos documentos sem itens (C590 das contas de consumo, D590 da
+// comunicação), com os totais do próprio documento; 'campoBaseST' e 'campoST' são os nomes que o
+// registro dá à base e ao imposto do ST.
+void GravarResumoDocumento(core::Geracao& g, const TNotaEntrada& ne, const char* reg, const char* campoBaseST,
+                           const char* campoST);
+
 // COD_CTA do D100 e do D500: a conta do centro de custo, salvo SPED/GERAR_CODCONTAB_D100_D500 "N".
 std::string ContaDocumentoD(const core::Geracao& g, const TNotaEntrada& ne);
 
