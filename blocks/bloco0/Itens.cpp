@@ -3,6 +3,7 @@
 #include "blocks/bloco0/Itens.h"
 
 #include "blocks/bloco0/DadosItem.h"
+#include "blocks/bloco0/FilhosItem.h"
 #include "core/Formatacao.h"
 #include "core/Geracao.h"
 #include "core/LimpezaTexto.h"
@@ -115,6 +116,9 @@ void GravarCdsReg0200_E_Filhos(core::Geracao& g) {
         r.SetCampo("ALIQ_ICMS", core::FormatarValor(item.ALIQ_ICMS, 2));
         if (comCest) r.SetCampo("CEST", item.CEST);
         g.GravarRegistro(r);
+        Gravar0205(g, item.ID);
+        Gravar0210(g, item.ID);
+        Gravar0220(g, item.ID);
         g.progresso.Incrementar(1);
     }
 }

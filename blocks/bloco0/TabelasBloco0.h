@@ -49,6 +49,19 @@ struct TItem0200 {
     int FILIAL = 0;
 };
 
+// Filhos do 0200, por ID do item (ID_0200).
+// cdsReg0205: códigos e descrições anteriores, na ordem em que foram achados.
+struct TItem0205 {
+    std::string DESCR_ANT_ITEM;
+    util::DataHora DT_INI, DT_FIM;
+    std::string COD_ANT_ITEM;
+};
+// cdsReg0210: um componente da ficha técnica; a chave é (ID_0200, COD_ITEM_COMP).
+struct TItem0210 {
+    double QTD_COMP = 0;  // 6 casas
+    double PERDA = 0;     // 4 casas
+};
+
 // Resposta de ResolverCodigoItem: o código e a conta contábil do item.
 struct TItemResolvido {
     std::string codigo;
@@ -73,6 +86,9 @@ struct TabelasBloco0 {
     std::map<std::string, TItem0200, std::less<>> cdsReg0200;            // COD_ITEM
     std::map<std::string, TItemResolvido, std::less<>> itensResolvidos;  // entrada do documento → resposta
     int contadorItens = 0;                                               // ID do próximo 0200
+    std::map<int, std::vector<TItem0205>> cdsReg0205;
+    std::map<std::pair<int, std::string>, TItem0210> cdsReg0210;  // (ID_0200, COD_ITEM_COMP)
+    std::map<std::pair<int, std::string>, double> cdsReg0220;    // (ID_0200, UNID_CONV) → FAT_CONV
     // Lidas em paralelo desde o início da execução (UnidadesComerciais.h); quem usa espera.
     std::shared_future<TUnidadesComerciais> cdsUnComercNF;
     TProdutoFat produtoFat;  // último código de faturamento calculado
