@@ -1,5 +1,7 @@
 #include "blocks/bloco1/Exportacoes.h"
 
+#include <optional>
+
 #include "blocks/DocumentosPeriodo.h"
 #include "blocks/bloco0/Itens.h"
 #include "blocks/bloco0/Participantes.h"
@@ -69,40 +71,59 @@ const ColunaDocumento<TItemExportado> kColunasItem[] = {
     {"I.QTDE_SA", &I::QTDE_SA},
 };
 
-std::vector<TItemExportado> Ler(db::Consulta& q) {
-    std::vector<TItemExportado> itens;
-    while (q.Proximo()) LerColunas<TItemExportado>(q, kColunasItem, itens.emplace_back());
-    return itens;
+std::string SqlItensRegistro() {
+    return "select " + ListaSelect<TItemExportado>(kColunasItem) +
+           " from NOTASAI_EXPORTACAO_SPED_ITEM N join NOTASAI NS on N.FILIAL_NI = NS.FILIAL_NS and "
+           "N.DOCTO_NI = NS.DOCTO_NS and N.SERIE_NI = NS.SERIE_NS join ITENSNS I on N.FILIAL_NI = "
+           "I.FILIAL_SA and N.DOCTO_NI = I.DOCTO_SA and N.SERIE_NI = I.SERIE_SA and N.ITEM_NOTASAI_NI = "
+           "I.ITEM_SA where N.FILIAL_NI = :FIL and N.DOCTO_NI = :DOC and N.SERIE_NI = :SER and "
+           "N.NUM_REG_EXPORTACAO_NI = :NUM_RE order by I.ITEM_SA";
 }
 
-// Os itens do registro de exportação; sem eles, os itens da nota (com o NCM da declaração, quando há).
-std::vector<TItemExportado> ItensExportados(core::Geracao& g, const TExportacao& x) {
-    const std::string colunas = ListaSelect<TItemExportado>(kColunasItem);
-    db::Consulta q(g.Leitura(),
-                   "select " + colunas +
-                       " from NOTASAI_EXPORTACAO_SPED_ITEM N join NOTASAI NS on N.FILIAL_NI = NS.FILIAL_NS and "
-                       "N.DOCTO_NI = NS.DOCTO_NS and N.SERIE_NI = NS.SERIE_NS join ITENSNS I on N.FILIAL_NI = "
-                       "I.FILIAL_SA and N.DOCTO_NI = I.DOCTO_SA and N.SERIE_NI = I.SERIE_SA and N.ITEM_NOTASAI_NI = "
-                       "I.ITEM_SA where N.FILIAL_NI = :FIL and N.DOCTO_NI = :DOC and N.SERIE_NI = :SER and "
-                       "N.NUM_REG_EXPORTACAO_NI = :NUM_RE order by I.ITEM_SA");
-    q.Param("FIL", x.FILIAL_NX).Param("DOC", x.DOCTO_NX).Param("SER", x.SERIE_NX).Param("NUM_RE", x.NUM_REG_EXPORTACAO_NX);
-    std::vector<TItemExportado> itens = Ler(q);
-    if (!itens.empty()) return itens;
-    const bool comNcm = !core::AparadoEFD(x.NCM_NX).empty();
-    db::Consulta todos(g.Leitura(),
-                       "select " + colunas +
-                           " from NOTASAI_EXPORTACAO_SPED N join ITENSNS I on N.FILIAL_NX = I.FILIAL_SA and "
-                           "N.DOCTO_NX = I.DOCTO_SA and N.SERIE_NX = I.SERIE_SA left join PRODUTO PR on PR.COD_PR = "
-                           "I.COD_PROD_SA left join MPRIMA MP on MP.COD_MP = I.COD_MPRIMA_SA left join NOTASAI NS on "
-                           "N.FILIAL_NX = NS.FILIAL_NS and N.DOCTO_NX = NS.DOCTO_NS and N.SERIE_NX = NS.SERIE_NS "
-                           "where N.FILIAL_NX = :FIL and N.DOCTO_NX = :DOC and N.SERIE_NX = :SER and "
-                           "N.NUM_REG_EXPORTACAO_NX = :NUM_RE" +
-                           std::string(comNcm ? " and ((PR.CNBM_PR = :NCM) or (MP.CNBM_MP = :NCM))" : "") +
-                           " order by I.ITEM_SA");
-    todos.Param("FIL", x.FILIAL_NX).Param("DOC", x.DOCTO_NX).Param("SER", x.SERIE_NX).Param("NUM_RE", x.NUM_REG_EXPORTACAO_NX);
-    if (comNcm) todos.Param("NCM", x.NCM_NX);
-    return Ler(todos);
+std::string SqlItensNota(bool comNcm) {
+    return "select " + ListaSelect<TItemExportado>(kColunasItem) +
+           " from NOTASAI_EXPORTACAO_SPED N join ITENSNS I on N.FILIAL_NX = I.FILIAL_SA and "
+           "N.DOCTO_NX = I.DOCTO_SA and N.SERIE_NX = I.SERIE_SA left join PRODUTO PR on PR.COD_PR = "
+           "I.COD_PROD_SA left join MPRIMA MP on MP.COD_MP = I.COD_MPRIMA_SA left join NOTASAI NS on "
+           "N.FILIAL_NX = NS.FILIAL_NS and N.DOCTO_NX = NS.DOCTO_NS and N.SERIE_NX = NS.SERIE_NS "
+           "where N.FILIAL_NX = :FIL and N.DOCTO_NX = :DOC and N.SERIE_NX = :SER and "
+           "N.NUM_REG_EXPORTACAO_NX = :NUM_RE" +
+           std::string(comNcm ? " and ((PR.CNBM_PR = :NCM) or (MP.CNBM_MP = :NCM))" : "") + " order by I.ITEM_SA";
 }
+
+// As consultas dos itens exportados, preparadas uma vez para todas as exportações do período (um
+// mês grande tem milhares delas, e preparar custa mais que ler).
+class ItensExportados {
+public:
+    explicit ItensExportados(core::Geracao& g) : g_(g) {}
+
+    // Os itens do registro de exportação; sem eles, os itens da nota (com o NCM da declaração, quando há).
+    std::vector<TItemExportado> Da(const TExportacao& x) {
+        std::vector<TItemExportado> itens = Ler(Preparada(registro_, SqlItensRegistro), x);
+        if (!itens.empty()) return itens;
+        const bool comNcm = !core::AparadoEFD(x.NCM_NX).empty();
+        db::Consulta& q = comNcm ? Preparada(notaComNcm_, [] { return SqlItensNota(true); })
+                                 : Preparada(nota_, [] { return SqlItensNota(false); });
+        if (comNcm) q.Param("NCM", x.NCM_NX);
+        return Ler(q, x);
+    }
+
+private:
+    template <class Sql>
+    db::Consulta& Preparada(std::optional<db::Consulta>& q, Sql sql) {
+        if (!q) q.emplace(g_.Leitura(), sql());
+        return *q;
+    }
+    static std::vector<TItemExportado> Ler(db::Consulta& q, const TExportacao& x) {
+        q.Param("FIL", x.FILIAL_NX).Param("DOC", x.DOCTO_NX).Param("SER", x.SERIE_NX).Param("NUM_RE", x.NUM_REG_EXPORTACAO_NX);
+        std::vector<TItemExportado> itens;
+        while (q.Proximo()) LerColunas<TItemExportado>(q, kColunasItem, itens.emplace_back());
+        return itens;
+    }
+
+    core::Geracao& g_;
+    std::optional<db::Consulta> registro_, nota_, notaComNcm_;
+};
 
 void Gravar1100(core::Geracao& g, core::TRegistroEFD& r, const TExportacao& x) {
     const bool declaracao = x.TIPO_DOCTO_NX == "0";
@@ -170,10 +191,11 @@ std::vector<TExportacao> LerExportacoes(core::Geracao& g) {
 
 void GravarExportacoes(core::Geracao& g, const std::vector<TExportacao>& exportacoes) {
     core::TRegistroEFD r;
+    ItensExportados itens(g);
     for (const TExportacao& x : exportacoes) {
         Gravar1100(g, r, x);
         const bool indireta = x.TIPO_EXPORTACAO_NX == "1";
-        for (const TItemExportado& i : ItensExportados(g, x)) {
+        for (const TItemExportado& i : itens.Da(x)) {
             Gravar1105(g, r, i);
             if (indireta) Gravar1110(g, r, x, i);
         }
