@@ -2,7 +2,6 @@
 
 #include <fmt/format.h>
 
-#include <algorithm>
 
 #include "util/DataHora.h"
 #include "util/Texto1252.h"
@@ -49,7 +48,6 @@ void ArmazemSped::IniciarGeracao() {
     linhasPorCodigo_.clear();
     ordem_.Zerar();
     linhas_ = 0;
-    maiorLinha_ = 0;
     inventarioImportado_ = false;
     falhaMostrada_ = false;
 }
@@ -63,6 +61,10 @@ void ArmazemSped::EncerrarGeracao() {
 
 void ArmazemSped::ConfirmarGravacao() {
     if (tr_) MostrarFalha([&] { gravador_->Confirmar(); });
+}
+
+void ArmazemSped::PercorrerLinhas(const std::function<void(std::string_view)>& aCadaLinha) {
+    if (gravador_) gravador_->PercorrerLinhas(aCadaLinha);
 }
 
 template <typename F>
@@ -149,7 +151,6 @@ void ArmazemSped::GravarLinha(std::string_view codigo, std::string_view linha) {
 void ArmazemSped::Inserir(std::string_view codigo, std::string linha, const std::string& chave) {
     if (!tr_) throw std::logic_error("gravação fora de uma geração");
     const int ordem = OrdemRegistro(codigo);
-    maiorLinha_ = std::max(maiorLinha_, linha.size());
     MostrarFalha([&] { gravador_->Gravar({ordem, std::string(codigo), std::move(linha), chave}); });
     if (!chave.empty()) chavesGravadas_.insert(ChaveDoConjunto(codigo, chave));
     const std::string_view codigoGravado = codigo.substr(0, 10);

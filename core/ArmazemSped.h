@@ -3,9 +3,11 @@
 // lugar no arquivo e vai para o banco pelo gravador (GravadorSped), que grava em paralelo à geração.
 //
 // O gravador reserva SPED_EFD para escrita protegida: enquanto uma geração corre, outra no mesmo
-// banco é recusada em vez de apagar as linhas da primeira. A geração lê o ERP e, depois de
-// ConfirmarGravacao, as suas linhas por uma transação de leitura na conexão principal.
+// banco é recusada em vez de apagar as linhas da primeira. A geração lê o ERP (e, depois de
+// ConfirmarGravacao, as suas linhas) por uma transação de leitura na conexão principal; o arquivo
+// final sai da cópia local que o gravador guarda de cada linha gravada.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -54,6 +56,9 @@ public:
     void GravarLinha(std::string_view codigo, std::string_view linha);
     // Espera o gravador e confirma no banco tudo o que foi gravado até aqui.
     void ConfirmarGravacao();
+    // As linhas desta geração em ordem de número de ordem, como estão em SPED_EFD. Chamar depois
+    // de ConfirmarGravacao.
+    void PercorrerLinhas(const std::function<void(std::string_view)>& aCadaLinha);
 
     static std::string ChaveAgrupamento(const TRegistroEFD& registro);
     static std::string ChaveAgrupamento(std::string_view codigo, std::string_view linha);
@@ -65,8 +70,6 @@ public:
     int ChaveGeracao() const { return chave_; }
     bool InventarioImportado() const { return inventarioImportado_; }
     int64_t LinhasGravadas() const { return linhas_; }
-    // Tamanho em bytes da maior linha desta geração.
-    size_t MaiorLinha() const { return maiorLinha_; }
     // Linhas desta geração cujo código começa com 'prefixo' ("" conta todas).
     int64_t LinhasComPrefixo(std::string_view prefixo) const;
     // Linhas desta geração por código de registro, na ordem dos códigos.
@@ -96,7 +99,6 @@ private:
     ListaErros* erros_ = nullptr;
     int chave_ = 0;
     int64_t linhas_ = 0;
-    size_t maiorLinha_ = 0;
     int tamanhoLote_ = 20000;
     bool inventarioImportado_ = false;
     bool falhaMostrada_ = false;

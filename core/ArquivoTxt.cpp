@@ -92,7 +92,7 @@ public:
             fs::remove(caminho_, ec);
         }
     }
-    void EscreverLinha(const std::string& linha) {
+    void EscreverLinha(std::string_view linha) {
         if (std::fwrite(linha.data(), 1, linha.size(), arquivo_) != linha.size() ||
             std::fwrite("\r\n", 1, 2, arquivo_) != 2)
             throw FalhaArquivo(final_, errno);
@@ -125,28 +125,13 @@ int64_t GravarArquivoTxt(Geracao& g, const std::function<void(std::string_view)>
     FazerBackup(arquivo, g.mensagens);
 
     ArquivoTemporario saida(arquivo);
-    // A linha vem convertida em VARCHAR pelo próprio banco, o que evita abrir um blob por linha. Só
-    // quando a geração tem linha maior que o VARCHAR (descrições muito grandes) a leitura traz as
-    // longas como blob; ela custa bem mais, por testar o tamanho de cada linha.
-    constexpr size_t kMaiorVarchar = 2000;
-    const bool comLongas = g.sped.MaiorLinha() > kMaiorVarchar;
-    const std::string selecao =
-        !comLongas
-            ? fmt::format("select cast(CONTEUDO_SE as varchar({})) as LINHA", kMaiorVarchar)
-            : fmt::format("select case when octet_length(CONTEUDO_SE) <= {0} then cast(CONTEUDO_SE as varchar({0})) "
-                          "end as LINHA, case when octet_length(CONTEUDO_SE) > {0} then CONTEUDO_SE end as LINHA_LONGA",
-                          kMaiorVarchar);
-    db::Consulta linhas(g.Leitura(), selecao + " from SPED_EFD where CHAVE_SE=:CHAVE order by ORDEM_SE");
-    linhas.Param("CHAVE", g.sped.ChaveGeracao());
     int64_t escritas = 0;
-    while (linhas.Proximo()) {
-        const db::Campo curta = linhas["LINHA"];
-        const std::string linha = comLongas && curta.Nulo() ? linhas["LINHA_LONGA"].Texto() : curta.Texto();
+    g.sped.PercorrerLinhas([&](std::string_view linha) {
         saida.EscreverLinha(linha);
         if (aCadaLinha) aCadaLinha(linha);
         ++escritas;
         g.progresso.Incrementar(1);
-    }
+    });
     saida.Concluir();
     return escritas;
 }

@@ -43,6 +43,7 @@ int GravadorSped::Iniciar(int linhasPorConfirmacao) {
     linhasPorConfirmacao_ = linhasPorConfirmacao < 1 ? 1 : linhasPorConfirmacao;
     pendentes_ = 0;
     linhaComFalha_.reset();
+    copia_.Limpar();
     montando_ = {};
     falhaLancada_ = false;
     fila_.clear();
@@ -158,6 +159,7 @@ void GravadorSped::Processar(const Lote& lote) {
                 .Param("CHAVE_AGRUP_SE", std::string_view(linha.chave).substr(0, 255))
                 .Param("DATA_GERACAO_SE", util::DataHora::Agora());
             ins.Executar();
+            copia_.Acrescentar(linha.ordem, linha.conteudo);
         } catch (...) {
             linhaComFalha_ = linha;
             throw;

@@ -10,13 +10,16 @@
 #include <cstdint>
 #include <deque>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
+#include "core/CopiaLinhas.h"
 #include "db/Banco.h"
 
 namespace core {
@@ -50,6 +53,10 @@ public:
     // Lança a falha de gravação que nenhuma chamada anterior lançou.
     void Encerrar();
 
+    // Entrega as linhas gravadas, em ordem de número de ordem (a cópia local, sem reler o banco).
+    // Chamar depois de Confirmar.
+    void PercorrerLinhas(const std::function<void(std::string_view)>& aCadaLinha) { copia_.Percorrer(aCadaLinha); }
+
     // A linha cuja gravação falhou.
     const std::optional<LinhaSped>& LinhaComFalha() const { return linhaComFalha_; }
 
@@ -79,6 +86,7 @@ private:
     // Lado do gravador (só ele mexe depois de Iniciar, até Encerrar).
     int pendentes_ = 0;
     std::optional<LinhaSped> linhaComFalha_;
+    CopiaLinhas copia_;
 
     // Entre os dois lados.
     std::mutex mutex_;
