@@ -143,6 +143,8 @@ TEST_F(ProducaoTest, SubstituicaoPeloRegistroEPelaFichaDaRequisicao) {
     // Entregue o perfil no lugar da bobina requisitada.
     erp.Executar(SqlSaida({2, "2021-01-11 08:00:00", 501, 3}));
     erp.Executar("INSERT INTO REQUISICAO_PRODUCAO_ES_SUB (ID_REQ_PROD_ENTSAI_RS, MPRIMA_RS) VALUES (2, 502);");
+    // O perfil também requisitado sem troca no mesmo dia.
+    erp.Executar(SqlSaida({4, "2021-01-11 10:00:00", 502, 5}));
     // Requisitada a tinta, que troca a bobina da ficha técnica.
     erp.Executar(SqlSaida({3, "2021-01-12 08:00:00", 503, 2}));
     erp.Executar(
@@ -152,11 +154,12 @@ TEST_F(ProducaoTest, SubstituicaoPeloRegistroEPelaFichaDaRequisicao) {
         int ano;
         V k;
     };
-    // A partir de 2022 o insumo substituído não é mais informado.
+    // Até 2021 o insumo substituído é parte da chave do K235; a partir de 2022 ele não é mais
+    // informado e as saídas do mesmo dia e item somam.
     const Caso kCasos[] = {
         {2021, {"|K230|20122020||P1/01|1010.01.M|0,00|", "|K235|11012021|501|4,000||", "|K235|11012021|502|3,000|501|",
-                "|K235|12012021|503|2,000|501|"}},
-        {2022, {"|K230|20122020||P1/01|1010.01.M|0,00|", "|K235|11012022|501|4,000||", "|K235|11012022|502|3,000||",
+                "|K235|11012021|502|5,000||", "|K235|12012021|503|2,000|501|"}},
+        {2022, {"|K230|20122020||P1/01|1010.01.M|0,00|", "|K235|11012022|501|4,000||", "|K235|11012022|502|8,000||",
                 "|K235|12012022|503|2,000||"}},
     };
     for (const Caso& c : kCasos) {
