@@ -1,6 +1,7 @@
 #include "blocks/bloco0/FichaTecnica.h"
 
 #include <climits>
+#include <cstdlib>
 #include <stdexcept>
 
 #include "blocks/bloco0/FilhosItem.h"

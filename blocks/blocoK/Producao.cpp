@@ -55,6 +55,18 @@ TabelaConsumoProducao ConsumoRequisitado(core::Geracao& g) {
     return consumo;
 }
 
+// Material, cor e tamanho.
+using Material = std::tuple<int, std::string, std::string>;
+
+// Uma saída de material para uma ficha: o material como a ficha o nomeia e o que foi entregue (o
+// substituto, quando houve troca).
+struct TBaixa {
+    ChaveK230 ordem;
+    DataHora data, inicioProducao;
+    Material ficha, entregue;
+    double quantidade = 0;
+};
+
 // Uma linha K235 já com os códigos; a chave do leiaute junta as saídas do mesmo dia.
 struct TLinhaK235 {
     std::string DT_SAIDA, COD_ITEM, COD_INS_SUBST;
@@ -109,27 +121,33 @@ TProducaoPeriodo AcumularBaixasProducao(core::Geracao& g) {
         "ES.FILIAL_ES = :FILIAL AND FES.STATUS_ES = 'A' AND FES.ENTSAI_ES = 'S' AND "
         "COALESCE(ES.ID_EXTERNO_REMESSA_ES, 0) <= 0 GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13");
     ParamsPeriodo(g, q);
-    g.progresso.IniciarEtapa("Processando baixas de material ...", 0);
-    int contador = 0;
+    std::vector<TBaixa> baixas;
     while (q->Proximo()) {
         const db::Consulta& b = *q;
-        const ChaveK230 chaveOrdem{b["PROG_RP"].Texto(), b["FICHA_RF"].Texto(), b["PROD_RF"].Texto(),
-                                   b["PADRON_RF"].Texto(), b["TAM_PROD_RF"].Texto()};
-        const auto [it, nova] = producao.cdsSPED_K230.try_emplace(chaveOrdem);
+        baixas.push_back({.ordem = {b["PROG_RP"].Texto(), b["FICHA_RF"].Texto(), b["PROD_RF"].Texto(),
+                                    b["PADRON_RF"].Texto(), b["TAM_PROD_RF"].Texto()},
+                          .data = b["DATA_MOV_EST_ES"].Data(),
+                          .inicioProducao = b["DT_INICIO_PROD"].Data(),
+                          .ficha = {static_cast<int>(b["MPRIMA_RP"].Inteiro()), b["COR_RP"].Texto(), b["TAM_RP"].Texto()},
+                          .entregue = {static_cast<int>(b["MPRIMA_SUBST"].Inteiro()), b["COR_SUBST"].Texto(),
+                                       b["TAM_SUBST"].Texto()},
+                          .quantidade = b["QTDE_ES_FICHA"].Real()});
+    }
+    g.progresso.IniciarEtapa("Processando baixas de material ...", static_cast<int>(baixas.size()));
+    int contador = 0;
+    for (const TBaixa& b : baixas) {
+        const auto [it, nova] = producao.cdsSPED_K230.try_emplace(b.ordem);
         TOrdemK230& ordem = it->second;
         if (nova) {
             ordem.ID_SK = ++contador;
-            ordem.DATA_INIC_PRODUCAO_SK = b["DT_INICIO_PROD"].Data();
-            if (const double* qtde = core::Localizar(produzidas, chaveOrdem)) ordem.QTDE_PRODUZIDA_SK = *qtde;
+            ordem.DATA_INIC_PRODUCAO_SK = b.inicioProducao;
+            if (const double* qtde = core::Localizar(produzidas, b.ordem)) ordem.QTDE_PRODUZIDA_SK = *qtde;
         }
-        const int mprimaFicha = static_cast<int>(b["MPRIMA_RP"].Inteiro());
-        const std::string corFicha = b["COR_RP"].Texto(), tamFicha = b["TAM_RP"].Texto();
-        const int mprima = static_cast<int>(b["MPRIMA_SUBST"].Inteiro());
-        const std::string cor = b["COR_SUBST"].Texto(), tamanho = b["TAM_SUBST"].Texto();
-        const bool troca = mprima != mprimaFicha || cor != corFicha || tamanho != tamFicha;
-        const auto [k235, novo] = ordem.cdsSPED_K235.try_emplace({b["DATA_MOV_EST_ES"].Data(), mprima, cor, tamanho});
-        if (novo && troca) k235->second = {0, mprimaFicha, corFicha, tamFicha};
-        k235->second.QTDE_SK += b["QTDE_ES_FICHA"].Real();
+        const auto& [mprima, cor, tamanho] = b.entregue;
+        const auto [k235, novo] = ordem.cdsSPED_K235.try_emplace({b.data, mprima, cor, tamanho});
+        if (novo && b.entregue != b.ficha)
+            k235->second = {0, std::get<0>(b.ficha), std::get<1>(b.ficha), std::get<2>(b.ficha)};
+        k235->second.QTDE_SK += b.quantidade;
         g.progresso.Incrementar(1);
     }
     return producao;
