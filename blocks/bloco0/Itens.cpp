@@ -99,7 +99,8 @@ TItemResolvido ResolverCodigoItem(core::Geracao& g, const TItemDocumento& doc) {
 }
 
 void GravarCdsReg0200_E_Filhos(core::Geracao& g) {
-    if (g.params.GERAR_BLOCO_K != "S" && g.params.GERAR_REG_0210 == "S" && PeriodoTem0210(g)) GerarFichasTecnicas(g);
+    if (g.params.GERAR_BLOCO_K != "S" && g.params.GERAR_REG_0210 == "S" && PeriodoTem0210(g))
+        GerarFichasTecnicas(g);
     const auto& itens = g.estado.bloco0.cdsReg0200;
     g.progresso.IniciarEtapa("Gravando reg 0200 ...", static_cast<int>(itens.size()));
     const bool comCest = g.params.DATA_INI >= DataHora::Data(2017, 1, 1);

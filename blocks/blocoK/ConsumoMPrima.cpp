@@ -12,8 +12,7 @@ std::string EntreAspas(const std::string& valor) {
     return s + "'";
 }
 
-}  // namespace
-
+// "PROD_FTP = 'x' AND PADRONIZ = 'y' AND TAMANHO = 'z'", só com os valores não vazios.
 std::string FiltroFichaTecnica(const TFiltros& f) {
     std::string filtro;
     auto condicao = [&](const char* coluna, const std::string& valor) {
@@ -27,30 +26,17 @@ std::string FiltroFichaTecnica(const TFiltros& f) {
     return filtro;
 }
 
+}  // namespace
+
 std::vector<TLinhaConsumo> TConsumoMPrima::CarregarConsumo(const TFiltros& filtros) const {
-    // Com a conferência da filial, o produto da linha e o produto da ficha são da mesma filial (ou
-    // o da ficha não tem filial).
-    auto q = filtros.conferirFilial
-                 ? g_.Preparar(
-                       "SELECT CONS.*, P.TAM_BASE_PR, M.TIPO_FISCAL_MP, M.QUEBRA_MP FROM "
-                       "CONSUMO_MPRIMA_WHERE(:PWHERE, :MPASSOCIADA) CONS LEFT JOIN MPRIMA M ON M.COD_MP = "
-                       "CONS.PMPRIMA LEFT JOIN PRODUTO P ON P.COD_PR = CONS.PPROD WHERE ((SELECT FILIAL_PR FROM "
-                       "PRODUTO PA WHERE PA.COD_PR = IIF(CONS.PPROD_FTEC IS NULL, CONS.PPROD, CONS.PPROD_FTEC)) IS "
-                       "NULL OR ((SELECT FILIAL_PR FROM PRODUTO PR WHERE PR.COD_PR = CONS.PPROD) = (SELECT FILIAL_PR "
-                       "FROM PRODUTO PA WHERE PA.COD_PR = IIF(CONS.PPROD_FTEC IS NULL, CONS.PPROD, "
-                       "CONS.PPROD_FTEC))))")
-                 : g_.Preparar(
-                       "SELECT CONS.*, P.TAM_BASE_PR, M.TIPO_FISCAL_MP, M.QUEBRA_MP FROM "
-                       "CONSUMO_MPRIMA_WHERE(:PWHERE, :MPASSOCIADA) CONS LEFT JOIN MPRIMA M ON M.COD_MP = "
-                       "CONS.PMPRIMA LEFT JOIN PRODUTO P ON P.COD_PR = CONS.PPROD");
+    auto q = g_.Preparar(
+        "SELECT CONS.*, M.TIPO_FISCAL_MP, M.QUEBRA_MP FROM CONSUMO_MPRIMA_WHERE(:PWHERE, :MPASSOCIADA) CONS LEFT "
+        "JOIN MPRIMA M ON M.COD_MP = CONS.PMPRIMA");
     q->Param("PWHERE", FiltroFichaTecnica(filtros)).Param("MPASSOCIADA", filtros.associados ? "S" : "N");
     std::vector<TLinhaConsumo> linhas;
     while (q->Proximo()) {
         const db::Consulta& c = *q;
-        linhas.push_back({.PPROD = c["PPROD"].Texto(),
-                          .PPADRON = c["PPADRON"].Texto(),
-                          .PTAM = c["PTAM"].Texto(),
-                          .PMPRIMA = static_cast<int>(c["PMPRIMA"].Inteiro()),
+        linhas.push_back({.PMPRIMA = static_cast<int>(c["PMPRIMA"].Inteiro()),
                           .PCOR = c["PCOR"].Texto(),
                           .PTAMFTEC = c["PTAMFTEC"].Texto(),
                           .PCONSUMO = c["PCONSUMO"].Real(),
@@ -58,7 +44,6 @@ std::vector<TLinhaConsumo> TConsumoMPrima::CarregarConsumo(const TFiltros& filtr
                           .PCOR_ORIG_ANT = c["PCOR_ORIG_ANT"].Texto(),
                           .COD_PRODUTO_MP = c["COD_PRODUTO_MP"].Texto(),
                           .PPROD_FTEC = c["PPROD_FTEC"].Texto(),
-                          .TAM_BASE_PR = c["TAM_BASE_PR"].Texto(),
                           .TIPO_FISCAL_MP = c["TIPO_FISCAL_MP"].Texto(),
                           .QUEBRA_MP = c["QUEBRA_MP"].Real()});
     }

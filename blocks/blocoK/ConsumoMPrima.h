@@ -15,12 +15,10 @@ struct TFiltros {
     std::string padronizacao{};  // vazia: todas
     std::string tamanho{};       // vazio: todos
     bool associados = false;     // com as fichas dos produtos associados aos materiais da ficha
-    bool conferirFilial = false;  // só produtos da filial do produto da ficha
 };
 
 // Uma linha da ficha técnica.
 struct TLinhaConsumo {
-    std::string PPROD, PPADRON, PTAM;
     int PMPRIMA = 0;
     std::string PCOR, PTAMFTEC;
     double PCONSUMO = 0;      // por unidade do produto
@@ -28,7 +26,7 @@ struct TLinhaConsumo {
     std::string PCOR_ORIG_ANT;
     std::string COD_PRODUTO_MP;  // produto associado ao material (material em processo)
     std::string PPROD_FTEC;      // produto associado cuja ficha deu a linha; vazio nas linhas da própria ficha
-    std::string TAM_BASE_PR, TIPO_FISCAL_MP;
+    std::string TIPO_FISCAL_MP;
     double QUEBRA_MP = 0;
 
     // O material como a ficha o nomeia: o de antes da troca, quando houve.
@@ -46,8 +44,5 @@ public:
 private:
     core::Geracao& g_;
 };
-
-// "PROD_FTP = 'x' AND PADRONIZ = 'y' AND TAMANHO = 'z'", só com os valores não vazios.
-std::string FiltroFichaTecnica(const TFiltros& filtros);
 
 }  // namespace blocks

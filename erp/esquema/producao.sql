@@ -1,8 +1,6 @@
 /* Produção: programas de produção, requisições de material com as saídas do estoque para cada
    ficha (ordem) do programa, a produção concluída e as fichas técnicas dos produtos. */
-ALTER TABLE PRODUTO
-    ADD TAM_BASE_PR VARCHAR(5),
-    ADD FILIAL_PR   INTEGER;
+ALTER TABLE PRODUTO ADD TAM_BASE_PR VARCHAR(5);
 COMMIT;
 
 CREATE TABLE PROGRAMACAO (
