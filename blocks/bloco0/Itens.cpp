@@ -3,6 +3,7 @@
 #include "blocks/bloco0/Itens.h"
 
 #include "blocks/bloco0/DadosItem.h"
+#include "blocks/bloco0/FichaTecnica.h"
 #include "blocks/bloco0/FilhosItem.h"
 #include "core/Formatacao.h"
 #include "core/Geracao.h"
@@ -86,16 +87,20 @@ TItemResolvido ResolverCodigoItem(core::Geracao& g, const TItemDocumento& doc) {
     const TItemResolvido resposta{dados.codigo, dados.conta};
     if (!dados.codigo.starts_with("ERRO")) {
         GerarRegistro0190(g, dados.item.UNID_INV);
-        // Os filhos 0205, 0210 e 0220 ainda não são gerados: o 0220 entraria aqui para todo item, o
-        // 0205 e a ficha técnica só para o item novo.
-        if (ArmazenarItem0200(g, dados, doc.filial ? doc.filial : g.params.FILIAL))
+        // Os filhos 0205 e 0220 ainda não são gerados: o 0220 entraria aqui para todo item, o 0205
+        // só para o item novo.
+        if (ArmazenarItem0200(g, dados, doc.filial ? doc.filial : g.params.FILIAL)) {
             ConferirItemNovo(g, doc, dados.codigo, dados.item);
+            EnfileirarFichaTecnica(g, doc, dados.codigo, dados.item.TIPO_ITEM);
+        }
     }
     g.estado.bloco0.itensResolvidos.emplace(chave, resposta);
     return resposta;
 }
 
 void GravarCdsReg0200_E_Filhos(core::Geracao& g) {
+    if (g.params.GERAR_BLOCO_K != "S" && g.params.GERAR_REG_0210 == "S" && PeriodoTem0210(g))
+        GerarFichasTecnicas(g);
     const auto& itens = g.estado.bloco0.cdsReg0200;
     g.progresso.IniciarEtapa("Gravando reg 0200 ...", static_cast<int>(itens.size()));
     const bool comCest = g.params.DATA_INI >= DataHora::Data(2017, 1, 1);

@@ -5,6 +5,7 @@
 #include <functional>
 #include <future>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <tuple>
@@ -62,6 +63,15 @@ struct TItem0210 {
     double PERDA = 0;     // 4 casas
 };
 
+// cdsProd_0210: produto (ou material em processo) cuja ficha técnica vai para o 0210, pela chave
+// (PROD, PADRON, TAM_PROD); também marca o produto cujo 0210 já veio do consumo da produção.
+struct TFichaNaFila {
+    std::string COD_REG0200;  // vazio para o material em processo, resolvido ao abrir a ficha
+    std::string TIPO_FISCAL;
+    std::string TAM_FICHATEC;
+};
+using ChaveFicha0210 = std::tuple<std::string, std::string, std::string>;
+
 // Resposta de ResolverCodigoItem: o código e a conta contábil do item.
 struct TItemResolvido {
     std::string codigo;
@@ -89,6 +99,8 @@ struct TabelasBloco0 {
     std::map<int, std::vector<TItem0205>> cdsReg0205;
     std::map<std::pair<int, std::string>, TItem0210> cdsReg0210;  // (ID_0200, COD_ITEM_COMP)
     std::map<std::pair<int, std::string>, double> cdsReg0220;    // (ID_0200, UNID_CONV) → FAT_CONV
+    std::map<ChaveFicha0210, TFichaNaFila> cdsProd_0210;
+    std::optional<std::string> tiposFiscaisProdutoAcabado;  // SPED/TIPOS_FISCAIS_EST_PRODUTO, lido uma vez
     // Lidas em paralelo desde o início da execução (UnidadesComerciais.h); quem usa espera.
     std::shared_future<TUnidadesComerciais> cdsUnComercNF;
     TProdutoFat produtoFat;  // último código de faturamento calculado

@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "blocks/blocoH/CustoFichaTecnica.h"
 #include "blocks/blocoH/EstoqueTerceiros.h"
 #include "blocks/blocoH/ItemInventario.h"
 #include "core/Formatacao.h"
@@ -197,6 +198,7 @@ void ValorarEstoqueMateriais(core::Geracao& g, const std::string& registro, Tabe
     const std::string& opcao = params.CALC_PRECO_INVENT;
     const std::string origem = OrigemPreco(g);
     g.progresso.IniciarEtapa("Processando estoque dos materiais...", static_cast<int>(cdsEstMP.size()));
+    TCustoFichaTecnica fichas(g);
     for (auto& [chave, p] : cdsEstMP) {
         const auto& [mprima, cor, tamanho, dono, participante] = chave;
         const bool proprio = dono == "0";
@@ -204,8 +206,10 @@ void ValorarEstoqueMateriais(core::Geracao& g, const std::string& registro, Tabe
             p.CUSTO = Arredondar(p.PRECO_TAB_PRECO_INV, 8);
             p.CUSTO_IR = Arredondar(p.PRECO_IR_TAB_PRECO_INV, 8);
         } else if (proprio && opcao == "MC" && registro == "H010") {  // o K200 não leva valor
-            // O custo da ficha técnica dos materiais de tipo "03" entra com o consumo do bloco K.
-            p.CUSTO = Arredondar(p.ESTOQUE * CustoMedioUltimasCompras(g, chave, p.ESTOQUE), 2);
+            double unitario = CustoMedioUltimasCompras(g, chave, p.ESTOQUE);
+            if (p.TIPO_FISCAL == "03" && !p.COD_PROD_MP.empty())
+                unitario += fichas.CustoFichaTecnica(p.COD_PROD_MP, cor);
+            p.CUSTO = Arredondar(p.ESTOQUE * unitario, 2);
         }
         if (opcao == "CO" && params.INV_ABATER_ICMS_PIS_COFINS) p.CUSTO = SemImpostos(p, p.CUSTO / p.ESTOQUE, 6);
         TItemInventario item{.registro = registro,

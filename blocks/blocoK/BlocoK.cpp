@@ -4,6 +4,7 @@
 
 #include "blocks/blocoK/EstoqueEscriturado.h"
 #include "blocks/blocoK/MovimentosInternos.h"
+#include "blocks/blocoK/Producao.h"
 #include "core/FechamentoBlocos.h"
 #include "core/Formatacao.h"
 #include "core/Geracao.h"
@@ -40,7 +41,7 @@ void GerarBlocoK(core::Geracao& g) {
         if (p.GERAR_BLOCO_K == "S") {
             GerarK210K215(g);
             GerarK220(g);
-            // A produção (K230/K235) entra aqui.
+            GerarK230K235(g);
         }
     }
     g.GravarRegistro("K990", "QTD_LIN_K", std::to_string(core::ContarLinhasBloco(g, "K")));

@@ -11,6 +11,7 @@
 #include "erp/demo/InformacoesDemo.h"
 #include "erp/demo/MovimentosEstoqueDemo.h"
 #include "erp/demo/NotasSaidaDemo.h"
+#include "erp/demo/ProducaoDemo.h"
 #include "erp/demo/ReferenciasDemo.h"
 #include "util/Datas.h"
 #include "util/Texto1252.h"
@@ -56,11 +57,13 @@ void CriarInstalacaoDemo(const OpcoesDemo& o) {
         mes.DecMes(1);
         CriarNotasSaidaDemo(erp, mes.Valor(), o.escala);
         // O inventário do último dezembro até o mês da demonstração.
-        CriarEstoqueDemo(erp, mes.Mes() == 12 ? mes.Ano() : mes.Ano() - 1, o.escala);
+        const int anoInventario = mes.Mes() == 12 ? mes.Ano() : mes.Ano() - 1;
+        CriarEstoqueDemo(erp, anoInventario, o.escala);
         CriarEntradasDemo(erp, mes.Valor(), o.escala);
         CriarReferenciasDemo(erp, mes.Valor(), o.escala);
         CriarMovimentosEstoqueDemo(erp, mes.Valor(), o.escala);
         CriarInformacoesDemo(erp, mes.Valor(), o.escala);
+        CriarProducaoDemo(erp, mes.Valor(), anoInventario, o.escala);
     }
     p.banco = arquivos[1].string();
     {
