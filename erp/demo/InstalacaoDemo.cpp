@@ -12,6 +12,7 @@
 #include "erp/demo/MovimentosEstoqueDemo.h"
 #include "erp/demo/NotasSaidaDemo.h"
 #include "erp/demo/ReferenciasDemo.h"
+#include "erp/demo/UnificacaoDemo.h"
 #include "util/Datas.h"
 #include "util/Texto1252.h"
 
@@ -61,6 +62,7 @@ void CriarInstalacaoDemo(const OpcoesDemo& o) {
         CriarReferenciasDemo(erp, mes.Valor(), o.escala);
         CriarMovimentosEstoqueDemo(erp, mes.Valor(), o.escala);
         CriarInformacoesDemo(erp, mes.Valor(), o.escala);
+        GravarArquivoOutroSistema(pasta, mes.Valor());
     }
     p.banco = arquivos[1].string();
     {
