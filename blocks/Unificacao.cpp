@@ -59,11 +59,23 @@ bool ByteInvalido(unsigned char c) {
     return c < 0x20 || c == 0x7F || c == 0x81 || c == 0x8D || c == 0x8F || c == 0x90 || c == 0x9D;
 }
 
+// "Ã" ou "Â" seguido de um símbolo: é uma letra acentuada em UTF-8 ("é" vira "Ã©"), não texto de
+// um arquivo da EFD, que seria copiado trocado para o arquivo gerado.
+bool LetraUtf8(std::string_view texto, size_t i) {
+    const auto c = static_cast<unsigned char>(texto[i]);
+    if ((c != 0xC2 && c != 0xC3) || i + 1 == texto.size()) return false;
+    const auto seguinte = static_cast<unsigned char>(texto[i + 1]);
+    return seguinte >= 0x80 && seguinte <= 0xBF;
+}
+
 void Dividir(Linha& l) {
-    for (size_t i = 0; i < l.texto.size(); ++i)
+    for (size_t i = 0; i < l.texto.size(); ++i) {
         if (ByteInvalido(static_cast<unsigned char>(l.texto[i])))
             Recusar(l, W(fmt::format("o byte {:#04x} (posição {}) não é um caractere de texto Windows-1252.",
                                      static_cast<unsigned char>(l.texto[i]), i + 1)));
+        if (LetraUtf8(l.texto, i) || (l.numero == 1 && l.texto.starts_with("\xEF\xBB\xBF")))
+            Recusar(l, W(fmt::format("o texto está em UTF-8 (posição {}); o arquivo da EFD é Windows-1252.", i + 1)));
+    }
     if (l.texto.size() < 6 || l.texto.front() != '|' || l.texto.back() != '|' || l.texto[5] != '|')
         Recusar(l, W("não é uma linha de registro (\"|REG|campo|...|\")."));
     l.campos.clear();
