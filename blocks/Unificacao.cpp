@@ -288,9 +288,10 @@ std::string ValidarCabecalho(const core::Geracao& g, std::string_view linha) {
         campos.push_back(linha.substr(inicio, fim - inicio));
     if (campos.size() < 7 || campos[0] != "0000")
         return W("O registro 0000 do arquivo a unificar está incompleto.\nO Arquivo não será importado.");
-    const auto diferenca = [](const char* qual, const char* daGeracao, std::string_view doArquivo,
-                              const std::string& geracao) {
-        return W(qual) + "\"" + std::string(doArquivo) + W("\" difere d") + W(daGeracao) + " \"" + geracao +
+    // 'doArquivo' e 'daGeracao' já em Windows-1252.
+    const auto diferenca = [](const char* campoArquivo, const char* campoGeracao, const std::string& doArquivo,
+                              const std::string& daGeracao) {
+        return W(campoArquivo) + " \"" + doArquivo + W("\" difere ") + W(campoGeracao) + " \"" + daGeracao +
                W("\".\nO Arquivo não será importado.");
     };
     const auto data = [&](std::string_view texto, const char* qual) {
@@ -302,14 +303,14 @@ std::string ValidarCabecalho(const core::Geracao& g, std::string_view linha) {
     };
     const DataHora inicio = data(campos[3], "data inicial"), fim = data(campos[4], "data final");
     if (inicio != g.params.DATA_INI.SoData())
-        return diferenca("Data Inicial do Arquivo ", "a Data Inicial da Geração", inicio.Texto(),
+        return diferenca("Data Inicial do Arquivo", "da Data Inicial da Geração", inicio.Texto(),
                          g.params.DATA_INI.SoData().Texto());
     if (fim != g.params.DATA_FIM.SoData())
-        return diferenca("Data Final do Arquivo ", "a Data Final da Geração", fim.Texto(),
+        return diferenca("Data Final do Arquivo", "da Data Final da Geração", fim.Texto(),
                          g.params.DATA_FIM.SoData().Texto());
     const std::string cnpj = util::formataCGCCPF(campos[6]);
     if (cnpj != g.params.CNPJ_FIL)
-        return diferenca("CNPJ da Filial do Arquivo ", "o CNPJ da Filial da Geração", cnpj, g.params.CNPJ_FIL);
+        return diferenca("CNPJ da Filial do Arquivo", "do CNPJ da Filial da Geração", cnpj, g.params.CNPJ_FIL);
     return {};
 }
 

@@ -18,7 +18,8 @@ namespace blocks {
 // diz o número da linha).
 void UnificarArquivo(core::Geracao& g, const std::string& caminho);
 
-// Vazio quando o 0000 do arquivo é da filial e do período da geração; senão, a mensagem.
+// Vazio quando o 0000 do arquivo é da filial e do período da geração; senão, a mensagem. Uma data
+// do 0000 que não é data lança std::runtime_error.
 std::string ValidarCabecalho(const core::Geracao& g, std::string_view linha);
 
 }  // namespace blocks
