@@ -11,6 +11,7 @@
 #include "blocks/bloco0/Itens.h"
 #include "blocks/bloco0/NaturezasObservacoes.h"
 #include "blocks/bloco0/Participantes.h"
+#include "blocks/blocoE/ApuracaoIcms.h"
 #include "core/ArquivoTxt.h"
 #include "tests/support/GeracaoTeste.h"
 #include "util/Texto1252.h"
@@ -74,6 +75,14 @@ const V kOutroSistema = {
     "|1400|9001|3106200|50,50|",
     "|1990|5|",
 };
+
+// O campo 'n' de "|REG|A|B|" (REG é o 1).
+std::string Campo(const std::string& linha, size_t n) {
+    std::vector<std::string> campos;
+    for (size_t i = 0, fim; (fim = linha.find('|', i + 1)) != std::string::npos; i = fim)
+        campos.push_back(linha.substr(i + 1, fim - i - 1));
+    return campos.at(n - 1);
+}
 
 class UnificacaoTest : public ::testing::Test, public teste::GeracaoTeste {
 protected:
@@ -180,6 +189,26 @@ TEST_F(UnificacaoTest, CodigosDaGeracaoNaoColidemComOsDoArquivoEDocumentosCopiad
     const V c1 = Codigos(V(std::ranges::find(linhas, kOutroSistema[16]), std::ranges::find(linhas, "|C195|OBS2|MESMO TEXTO|")));
     EXPECT_EQ(c1, (V{"C100", "C170", "C190", "C100", "C110", "C170", "C190", "C195", "C197", "C100", "C195"}))
         << "os documentos do arquivo, na ordem dele, antes do gerado";
+}
+
+TEST_F(UnificacaoTest, ApuracaoDoArquivoSomadaADaGeracaoComOsSaldosRefeitos) {
+    const auto etapa = [](const char* nome) {
+        const auto etapas = blocks::EtapasGeracao();
+        return *std::ranges::find_if(etapas, [&](const core::EtapaGeracao& e) { return e.nome == std::string(nome); });
+    };
+    const core::EtapaGeracao venda{"venda da geração", [](core::Geracao& g) {
+        blocks::AcumularApuracaoICMS(g, {.origem = "C190", .cfop = "5101", .codSit = "00",
+                                         .valorDocumento = core::Dinheiro::DeDecimilesimos(100000)});
+    }};
+    // Do arquivo: 100,50 de débitos, 0,50 de ajuste (E111) e saldos que a geração refaz.
+    arquivoUnificar = Arquivo({"|E110|100,50|0,00|0,50|0,00|0,00|0,00|0,00|0,00|7,00|101,00|0,00|101,00|0,00|0,00|",
+                               "|E111|MG000001|AJUSTE DO OUTRO SISTEMA|0,50|"});
+    const V linhas = Gerar({etapa("alterações de cadastro, unidades comerciais do período e arquivo a unificar"), venda,
+                            etapa("bloco E")});
+    EXPECT_EQ(Registros(linhas, "E110"),
+              V{"|E110|110,50|0,00|0,50|0,00|0,00|0,00|0,00|0,00|0,00|111,00|0,00|111,00|0,00|0,00|"});
+    EXPECT_EQ(Registros(linhas, "E111"), V{"|E111|MG000001|AJUSTE DO OUTRO SISTEMA|0,50|"});
+    EXPECT_EQ(Campo(Registros(linhas, "E116").at(0), 3), "111,00");
 }
 
 TEST_F(UnificacaoTest, Registro0210SoNosPeriodosQueOTem) {
