@@ -189,7 +189,8 @@ private:
     std::unordered_map<std::string_view, Formato> registros_;  // as chaves são das listas acima
 };
 
-// Lê o arquivo linha a linha (CR LF ou LF), cada uma já dividida.
+// Lê o arquivo linha a linha (CR LF ou LF), cada uma já dividida, até o 9999: o que vem depois dele
+// (a assinatura de um arquivo transmitido) não é da escrituração.
 template <class F>
 void Percorrer(const std::string& caminho, F&& aoLer) {
     std::ifstream arquivo(caminho, std::ios::binary);
@@ -205,6 +206,7 @@ void Percorrer(const std::string& caminho, F&& aoLer) {
         l.texto = texto;
         Dividir(l);
         aoLer(l);
+        if (l.Codigo() == "9999") break;
     }
     if (arquivo.bad()) throw std::runtime_error(W("Falha ao ler o arquivo a unificar \"") + W(caminho) + W("\"."));
 }
@@ -218,7 +220,6 @@ int64_t ConferirArquivo(const core::Geracao& g, const std::string& caminho, cons
     bool fim = false, temItem = false;
     Percorrer(caminho, [&](const Linha& l) {
         const std::string_view codigo = l.Codigo();
-        if (fim) Recusar(l, W("o arquivo continua depois do registro 9999."));
         ++linhas;
         if (linhas == 1) {
             if (codigo != "0000")

@@ -96,12 +96,12 @@ protected:
     }
 
     // Grava o arquivo com o 0000 dado, o corpo e o 9999 com a contagem; devolve o caminho.
-    std::string Arquivo(const V& corpo, const std::string& abertura = k0000, const char* nome = "OUTRO.TXT") {
-        const std::string caminho = (pasta.caminho() / nome).string();
+    std::string Arquivo(const V& corpo, const std::string& abertura = k0000, const std::string& depois9999 = "") {
+        const std::string caminho = (pasta.caminho() / "OUTRO.TXT").string();
         std::ofstream f(caminho, std::ios::binary | std::ios::trunc);
         f << abertura << "\r\n";
         for (const std::string& l : corpo) f << l << "\r\n";
-        f << "|9999|" << corpo.size() + 2 << "|\r\n";
+        f << "|9999|" << corpo.size() + 2 << "|\r\n" << depois9999;
         return caminho;
     }
 
@@ -200,9 +200,11 @@ TEST_F(UnificacaoTest, ApuracaoDoArquivoSomadaADaGeracaoComOsSaldosRefeitos) {
         blocks::AcumularApuracaoICMS(g, {.origem = "C190", .cfop = "5101", .codSit = "00",
                                          .valorDocumento = core::Dinheiro::DeDecimilesimos(100000)});
     }};
-    // Do arquivo: 100,50 de débitos, 0,50 de ajuste (E111) e saldos que a geração refaz.
+    // Do arquivo: 100,50 de débitos, 0,50 de ajuste (E111) e saldos que a geração refaz; depois do 9999,
+    // a assinatura do arquivo transmitido.
     arquivoUnificar = Arquivo({"|E110|100,50|0,00|0,50|0,00|0,00|0,00|0,00|0,00|7,00|101,00|0,00|101,00|0,00|0,00|",
-                               "|E111|MG000001|AJUSTE DO OUTRO SISTEMA|0,50|"});
+                               "|E111|MG000001|AJUSTE DO OUTRO SISTEMA|0,50|"},
+                              k0000, std::string("SBRCAAEPDR\x01\x81\x00\x9d|E110|\r\n", 22));
     const V linhas = Gerar({etapa("alterações de cadastro, unidades comerciais do período e arquivo a unificar"), venda,
                             etapa("bloco E")});
     EXPECT_EQ(Registros(linhas, "E110"),
@@ -246,7 +248,6 @@ TEST_F(UnificacaoTest, ArquivosRecusadosComMensagemSemGravarNadaNemEscreverArqui
         {"truncado numa linha", completo.substr(0, completo.size() - 30), "linha 3: não é uma linha de registro"},
         {"truncado sem o 9999", std::string(k0000) + "\r\n" + bom + "\r\n", "termina na linha 2 sem o registro 9999"},
         {"9999 com outra contagem", montar(k0000, {bom}, 7), "o registro 9999 informa 7 linhas e o arquivo tem 3"},
-        {"linha depois do 9999", completo + bom + "\r\n", "linha 5: o arquivo continua depois do registro 9999"},
         {"sem 0000", montar(bom, {bom}), "linha 1: o arquivo não começa pelo registro 0000"},
         {"0000 no meio", montar(k0000, {bom, k0000}), "linha 3: um segundo registro 0000"},
         {"outra filial", montar(outraFilial, {bom}),
