@@ -1,6 +1,7 @@
 #include "blocks/EtapasGeracao.h"
 
 #include "blocks/BlocosSemConteudo.h"
+#include "blocks/Unificacao.h"
 #include "blocks/bloco0/Abertura.h"
 #include "blocks/bloco0/Historico0175.h"
 #include "blocks/bloco0/Itens.h"
@@ -21,10 +22,12 @@ using util::DataHora;
 // arquivo vem dos números de ordem, não desta lista.
 std::vector<core::EtapaGeracao> EtapasGeracao() {
     return {
-        {"alterações de cadastro e unidades comerciais do período",
+        {"alterações de cadastro, unidades comerciais do período e arquivo a unificar",
          [](core::Geracao& g) {
              CarregarLogParticipantes(g);
-             CarregarUnidadesComerciais(g);
+             CarregarUnidadesComerciais(g);  // lidas em paralelo enquanto o arquivo é unificado
+             // Antes de qualquer construtor: os cadastros do arquivo ficam e os da geração repetidos saem.
+             if (!g.arquivoUnificar.empty()) UnificarArquivo(g, g.arquivoUnificar);
          }},
         {"abertura do bloco 0", GerarAberturaBloco0},
         {"bloco B",

@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
     gerar->add_option("--tipos-fiscais", g.tiposFiscais,
                       "Tipos fiscais do inventário, ex.: 01,02,04 (padrão: a escolha salva, ou 01,02,03,04)");
     gerar->add_option("--dir", g.dir, "Pasta onde o arquivo é gravado (padrão: a da cópia salva, ou PASTA/SPED_EFD)");
-    gerar->add_option("--unificar", g.unificar, "Arquivo EFD existente a unificar (ainda não disponível)");
+    gerar->add_option("--unificar", g.unificar, "Arquivo EFD da mesma filial e mês (de outro sistema) cujos documentos entram no arquivo gerado");
     gerar->add_flag("--sim", g.sim, "Responde Sim às confirmações (fevereiro sem bloco H, mês não encerrado)");
     gerar->footer("Sem uma opção vale o que a janela salvou na cópia dos parâmetros (VASTEL_EFD.XML da\n"
                   "instalação); os padrões acima valem quando não há cópia salva.");

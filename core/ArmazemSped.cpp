@@ -96,11 +96,13 @@ std::string ArmazemSped::ChaveAgrupamento(const TRegistroEFD& r) {
 }
 
 std::string ArmazemSped::ChaveAgrupamento(std::string_view codigo, std::string_view linha) {
-    static constexpr std::string_view kComChave[] = {"0150", "0190", "0200", "0400", "0450", "0460", "0500"};
-    for (const std::string_view c : kComChave)
+    // O código do cadastro é o campo 2 (o REG é o 1), fora o do 0500, que é o COD_CTA (campo 6).
+    static constexpr std::pair<std::string_view, size_t> kComChave[] = {
+        {"0150", 2}, {"0190", 2}, {"0200", 2}, {"0400", 2}, {"0450", 2}, {"0460", 2}, {"0500", 6}};
+    for (const auto& [c, campo] : kComChave)
         if (codigo == c) {
             const std::vector<std::string> campos = DividirLinha(linha);
-            return campos.size() > 1 ? campos[1] : std::string();
+            return campos.size() >= campo ? campos[campo - 1] : std::string();
         }
     return {};
 }

@@ -1,5 +1,6 @@
 #include "core/Geracao.h"
 
+#include <filesystem>
 #include <stdexcept>
 
 #include "core/ArquivoTxt.h"
@@ -40,10 +41,20 @@ void PrepararGeracao(Geracao& g) {
     g.caches->Carregar(g.Leitura());
 }
 
+// Caminho digitado do arquivo a unificar: sem os brancos das pontas e sem as aspas que o envolvem.
+static std::string CaminhoUnificar(std::string_view digitado) {
+    std::string_view caminho = AparadoEFD(digitado);
+    if (caminho.size() >= 2 && caminho.front() == '"' && caminho.back() == '"')
+        caminho = AparadoEFD(caminho.substr(1, caminho.size() - 2));
+    return std::string(caminho);
+}
+
 int64_t GerarArquivoSped(Geracao& g, const std::string& arquivoUnificar, const std::vector<EtapaGeracao>& etapas) {
-    if (!AparadoEFD(arquivoUnificar).empty())
-        throw std::runtime_error(util::W("A unificação com um arquivo existente ainda não está disponível nesta "
-                                         "versão. Deixe o arquivo a unificar em branco."));
+    g.arquivoUnificar = CaminhoUnificar(arquivoUnificar);
+    std::error_code erro;
+    if (!g.arquivoUnificar.empty() && !std::filesystem::is_regular_file(g.arquivoUnificar, erro))
+        throw std::runtime_error(util::W("O arquivo a unificar \"") + util::Utf8Para1252(g.arquivoUnificar) +
+                                 util::W("\" não foi encontrado. Corrija o caminho ou deixe-o em branco."));
     PrepararGeracao(g);
     try {
         for (const EtapaGeracao& etapa : etapas) etapa.executar(g);

@@ -36,6 +36,9 @@ struct Geracao {
     // Impressão do relatório de erros ao fim da geração, quando a lista não está vazia.
     std::function<void(const ListaErros&)> imprimirErros{};
 
+    // Arquivo EFD existente cujas linhas entram nesta geração (sem aspas); vazio: nenhum.
+    std::string arquivoUnificar{};
+
     // Refeitos a cada execução por PrepararGeracao.
     double aliqIcmsInternaUF = 0;  // alíquota interna do ICMS da UF da filial (TABELA 25)
     ConsultasGeracao consultas{};  // comandos preparados na transação da execução
@@ -77,7 +80,8 @@ void PrepararGeracao(Geracao& g);
 // Uma geração completa: prepara, executa as etapas (blocks::EtapasGeracao() na geração real),
 // escreve o arquivo texto e imprime os erros. Uma falha encerra a geração onde ocorreu: nenhum
 // arquivo é escrito ou substituído e as linhas gravadas até ali ficam em SPED_EFD (confirmadas).
-// 'arquivoUnificar' em branco: nenhum. Devolve o número de linhas do arquivo.
+// 'arquivoUnificar' em branco: nenhum; entre aspas, lido sem elas; inexistente, a geração nem
+// começa (nada é apagado). Devolve o número de linhas do arquivo.
 int64_t GerarArquivoSped(Geracao& g, const std::string& arquivoUnificar, const std::vector<EtapaGeracao>& etapas);
 
 }  // namespace core

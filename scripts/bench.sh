@@ -8,3 +8,5 @@ echo "== Geração da demonstração em escala (notas de saída com C170 e notas
 "$BUILD/bench/bench_geracao" "${2:-110}"
 echo "== Inventário de 31/12 da demonstração em escala (bloco H)"
 "$BUILD/bench/bench_inventario" 100
+echo "== Unificação de um arquivo de outro sistema com cerca de 500.000 linhas (o que ela acrescenta à geração)"
+"$BUILD/bench/bench_unificacao" 500000

@@ -31,6 +31,14 @@ void AcumularComponente0210(core::Geracao& g, int idItem, const std::string& com
     it->second.QTD_COMP = core::Arredondar(it->second.QTD_COMP + quantidade, 6);
 }
 
+void Acrescentar0205(core::Geracao& g, int idItem, TItem0205 anterior) {
+    g.estado.bloco0.cdsReg0205[idItem].push_back(std::move(anterior));
+}
+
+void Acrescentar0220(core::Geracao& g, int idItem, const std::string& unidade, double fator) {
+    g.estado.bloco0.cdsReg0220.try_emplace({idItem, unidade}, fator);
+}
+
 void Gravar0205(core::Geracao& g, int idItem) {
     const auto& t = g.estado.bloco0.cdsReg0205;
     const auto it = t.find(idItem);

@@ -3,6 +3,8 @@
 // técnica) e 0220 (fatores de conversão), gravadas logo depois do 0200 do item.
 #include <string>
 
+#include "blocks/bloco0/TabelasBloco0.h"
+
 namespace core {
 struct Geracao;
 }
@@ -15,6 +17,11 @@ void AcumularComponente0210(core::Geracao& g, int idItem, const std::string& com
 
 // true quando o período ainda tem o 0210 (o leiaute o tirou a partir de 2022).
 bool PeriodoTem0210(const core::Geracao& g);
+
+// Filhos de um item de arquivo unificado: mais um 0205 e um fator do 0220 (o primeiro de cada
+// unidade fica).
+void Acrescentar0205(core::Geracao& g, int idItem, TItem0205 anterior);
+void Acrescentar0220(core::Geracao& g, int idItem, const std::string& unidade, double fator);
 
 void Gravar0205(core::Geracao& g, int idItem);
 void Gravar0210(core::Geracao& g, int idItem);

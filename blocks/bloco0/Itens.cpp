@@ -76,6 +76,13 @@ bool ArmazenarItem0200(core::Geracao& g, const TDadosItem& dados, int filial) {
     return true;
 }
 
+int ArmazenarItemUnificado(core::Geracao& g, TItem0200 item) {
+    TabelasBloco0& t = g.estado.bloco0;
+    const auto [it, novo] = t.cdsReg0200.try_emplace(item.COD_ITEM, std::move(item));
+    if (novo) it->second.ID = ++t.contadorItens;
+    return it->second.ID;
+}
+
 TItemResolvido ResolverCodigoItem(core::Geracao& g, const TItemDocumento& doc) {
     std::string codigo = core::SemQuebrasDeLinha(doc.codigo);
     if (codigo.empty() && doc.mprima > 0) codigo = std::to_string(doc.mprima);

@@ -22,6 +22,10 @@ void GerarRegistro0190(core::Geracao& g, const std::string& unidade);
 // Acrescenta o item a cdsReg0200 quando o código é novo; true quando era novo.
 bool ArmazenarItem0200(core::Geracao& g, const TDadosItem& dados, int filial);
 
+// Item de um arquivo unificado, com os dados como vieram; devolve o ID dele (o do item que já
+// estava, quando o código se repete: o primeiro fica).
+int ArmazenarItemUnificado(core::Geracao& g, TItem0200 item);
+
 // Grava os 0200 da geração em ordem de código, cada um seguido dos seus 0205, 0210 e 0220;
 // chamado depois do bloco 1.
 void GravarCdsReg0200_E_Filhos(core::Geracao& g);

@@ -22,6 +22,10 @@ std::string GerarRegistro0450(core::Geracao& g, std::string_view texto);
 void GravarObservacao(core::Geracao& g, std::string_view registro, const std::string& codObs,
                       std::string_view texto0460, std::string_view textoComplementar);
 
+// 0460 de um arquivo unificado: uma observação da geração com o mesmo código e outro texto recebe
+// outro código (o C195/D195 dela não pode apontar para o texto do arquivo).
+void RegistrarObservacaoUnificada(core::Geracao& g, const std::string& codObs, const std::string& texto);
+
 // CODCONTAB_SPED_CC da conta em CONTACONTABIL (quando preenchido), formatada pelos níveis de
 // CONTA_CONTABIL/FORMATO quando SPED/COD_CONTAB_FORMATADO é "S". Conta fora do plano: como veio.
 std::string CodigoConta(const core::Geracao& g, const std::string& conta);

@@ -194,8 +194,12 @@ std::string CodigoParticipante(core::Geracao& g, char tipo, int numero, std::str
         if (dados->COD_PAIS != "1058") dados->IE.clear(), dados->CNPJ.clear();
         if (dados->IE == "ISENTO") dados->IE.clear();
         codPart = CodigoDoEscritorio(g, *dados, codPart);
+        // Um 0150 já gravado (de um arquivo unificado, ou de outro cadastro com o mesmo CNPJ) fica com o
+        // seu histórico: os 0175 deste cairiam debaixo do último 0150 gravado, que é de outro participante.
+        const bool jaGravado = g.sped.RegistroExiste("0150", codPart);
         Gravar0150(g, codPart, *dados);
-        GerarHistorico0175(g, codPart, tipo, numero, std::string_view(dados->COD_MUN).substr(0, 2));
+        if (!jaGravado)
+            GerarHistorico0175(g, codPart, tipo, numero, std::string_view(dados->COD_MUN).substr(0, 2));
     } else {
         ReportarSem0150(g, tipo, numero, codPart, origem);
     }

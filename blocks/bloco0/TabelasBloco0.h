@@ -92,6 +92,10 @@ struct TabelasBloco0 {
     std::map<std::string, std::string, std::less<>> cdsNatOper;  // NATOPER → COD
     int contadorNatureza = 0;
     int contadorInformacao = 0;  // códigos do 0450
+    // 0460 de um arquivo unificado (COD_OBS → TXT) e o código que a geração usa no lugar de um
+    // desses quando o seu texto é outro.
+    std::map<std::string, std::string, std::less<>> observacoesUnificadas;
+    std::map<std::string, std::string, std::less<>> observacoesRenomeadas;
 
     std::map<std::string, TItem0200, std::less<>> cdsReg0200;            // COD_ITEM
     std::map<std::string, TItemResolvido, std::less<>> itensResolvidos;  // entrada do documento → resposta

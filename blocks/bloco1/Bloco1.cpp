@@ -81,7 +81,8 @@ void Gravar1400(core::Geracao& g) {
         const auto& [codigo, municipio] = chave;
         r.Clear();
         r.SetCampo("REG", "1400");
-        r.SetCampo("COD_ITEM_IPM", ResolverCodigoItem(g, {.codigo = codigo}).codigo);
+        // Só o transporte tomado é item da geração; os outros vêm de um arquivo unificado, com o seu 0200.
+        r.SetCampo("COD_ITEM_IPM", codigo == kTransporteTomado ? ResolverCodigoItem(g, {.codigo = codigo}).codigo : codigo);
         r.SetCampo("MUN", municipio);
         r.SetCampo("VALOR", FormatarValor(valor, 2));
         g.GravarRegistro(r);
@@ -115,6 +116,11 @@ void AcumularReg1400(core::Geracao& g, const TNotaSaida& ns) {
     const std::string municipio = filial ? core::SomenteNumeros(filial->CODMUNICIPIO_FI) : std::string();
     g.estado.bloco1.cdsReg1400[{kTransporteTomado, municipio}] +=
         Dinheiro::DeReal(ns.VRFRETE_NS > 0 ? ns.VRFRETE_NS : ns.FRETEICMS_NS);
+}
+
+void AcumularReg1400Unificado(core::Geracao& g, const std::string& codItem, const std::string& municipio,
+                              core::Dinheiro valor) {
+    g.estado.bloco1.cdsReg1400[{codItem, municipio}] += valor;
 }
 
 void GerarBloco1(core::Geracao& g) {

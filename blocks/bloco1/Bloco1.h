@@ -1,5 +1,9 @@
 #pragma once
 // Bloco 1: outras informações (questionário 1010 e os grupos que ele anuncia).
+#include <string>
+
+#include "core/Dinheiro.h"
+
 namespace core {
 struct Geracao;
 }
@@ -15,5 +19,9 @@ void GerarBloco1(core::Geracao& g);
 // Frete da nota de saída levado por transportador autônomo, pessoa física, do Simples de MG ou de
 // outra UF (fora os contribuintes de MG, "CIMG"): soma no 1400 do município da filial.
 void AcumularReg1400(core::Geracao& g, const TNotaSaida& ns);
+
+// 1400 de um arquivo unificado: o item (um 0200 do próprio arquivo) e o município como vieram.
+void AcumularReg1400Unificado(core::Geracao& g, const std::string& codItem, const std::string& municipio,
+                              core::Dinheiro valor);
 
 }  // namespace blocks

@@ -39,4 +39,17 @@ void AcumularApuracaoICMS(core::Geracao& g, const TLancamentoICMS& l) {
     if (!l.codAj.empty()) AcumularAjuste(t, l.origem, l.codAj, l.valorAjuste);
 }
 
+void AcumularE110Unificado(core::Geracao& g, const std::array<Dinheiro, 14>& v) {
+    TotaisApuracaoICMS& t = g.estado.apuracao.totais;
+    Dinheiro* const totais[] = {&t.VL_TOT_DEBITOS,    &t.VL_AJ_DEBITOS,     &t.VL_TOT_AJ_DEBITOS, &t.VL_ESTORNOS_CRED,
+                                &t.VL_TOT_CREDITOS,   &t.VL_AJ_CREDITOS,    &t.VL_TOT_AJ_CREDITOS, &t.VL_ESTORNOS_DEB,
+                                &t.VL_SLD_CREDOR_ANT, &t.VL_SLD_APURADO,    &t.VL_TOT_DED,        &t.VL_ICMS_RECOLHER,
+                                &t.VL_SLD_CREDOR_TRANSPORTAR, &t.DEB_ESP};
+    for (size_t i = 0; i < v.size(); ++i) *totais[i] += v[i];
+}
+
+void AcumularE111Unificado(core::Geracao& g, const std::string& codAj, const std::string& descricao, Dinheiro valor) {
+    g.estado.apuracao.E111[{codAj, descricao}] += valor;
+}
+
 }  // namespace blocks

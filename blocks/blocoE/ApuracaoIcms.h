@@ -1,5 +1,7 @@
 #pragma once
 // AcumularApuracaoICMS: os documentos e ajustes dos blocos C e D alimentam os totais do E110.
+#include <array>
+#include <string>
 #include <string_view>
 
 #include "blocks/blocoE/Apuracao.h"
@@ -23,5 +25,10 @@ struct TLancamentoICMS {
 };
 
 void AcumularApuracaoICMS(core::Geracao& g, const TLancamentoICMS& lancamento);
+
+// Apuração de um arquivo unificado: os catorze valores do E110 dele, na ordem do leiaute, somados
+// aos totais (os saldos são recalculados no fechamento); e cada E111 dele, que já está nesses valores.
+void AcumularE110Unificado(core::Geracao& g, const std::array<Dinheiro, 14>& valores);
+void AcumularE111Unificado(core::Geracao& g, const std::string& codAj, const std::string& descricao, Dinheiro valor);
 
 }  // namespace blocks

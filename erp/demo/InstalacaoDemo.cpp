@@ -13,6 +13,7 @@
 #include "erp/demo/NotasSaidaDemo.h"
 #include "erp/demo/ProducaoDemo.h"
 #include "erp/demo/ReferenciasDemo.h"
+#include "erp/demo/UnificacaoDemo.h"
 #include "util/Datas.h"
 #include "util/Texto1252.h"
 
@@ -64,6 +65,7 @@ void CriarInstalacaoDemo(const OpcoesDemo& o) {
         CriarMovimentosEstoqueDemo(erp, mes.Valor(), o.escala);
         CriarInformacoesDemo(erp, mes.Valor(), o.escala);
         CriarProducaoDemo(erp, mes.Valor(), anoInventario, o.escala);
+        GravarArquivoOutroSistema(pasta, mes.Valor());
     }
     p.banco = arquivos[1].string();
     {

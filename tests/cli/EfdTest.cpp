@@ -1,4 +1,5 @@
 // O programa efd de ponta a ponta, sobre uma instalação de demonstração numa pasta temporária.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -11,6 +12,8 @@
 #include "app/DmPrinc.h"
 #include "cli/Comandos.h"
 #include "erp/demo/InstalacaoDemo.h"
+#include "erp/demo/UnificacaoDemo.h"
+#include "util/Datas.h"
 #include "tests/support/BancoTeste.h"
 #include "util/Texto1252.h"
 
@@ -118,7 +121,7 @@ TEST_F(EfdTest, CodigosDeSaidaDosErros) {
     const Resultado ajuda = Efd("gerar --help");
     EXPECT_EQ(ajuda.saida, 0);
     for (const char* texto : {"Mês do arquivo, MM/AAAA (padrão: o mês anterior)", "PASTA/SPED_EFD",
-                              "(ainda não disponível)", "Mostra esta ajuda"})
+                              "--unificar", "cujos documentos entram no arquivo gerado", "Mostra esta ajuda"})
         EXPECT_NE(ajuda.texto.find(texto), std::string::npos) << texto << "\n" << ajuda.texto;
 }
 
@@ -138,6 +141,39 @@ TEST_F(EfdTest, MensagensDoEfdDemoEmPortugues) {
 TEST_F(EfdTest, FevereiroComSimGera) {
     const Resultado r = Efd("gerar " + Pasta() + " --filial 1 --periodo 02/2024 --sim " + Saida());
     EXPECT_EQ(r.saida, kGeradoLimpo) << r.texto;
+}
+
+// O arquivo de outro sistema que a demonstração traz, do mês dela: unificado sem problemas; em
+// outro mês, ou um caminho que não existe, a geração falha com a mensagem e não escreve arquivo.
+TEST_F(EfdTest, UnificaOArquivoDeOutroSistemaDaDemonstracao) {
+    util::TData mes(util::DataHora::Agora());
+    mes.DecMes(1);
+    const fs::path outro = instalacao->caminho() / demo::NomeArquivoOutroSistema(mes.Valor());
+    const std::string periodo = fmt::format(" --sim --periodo {:02}/{:04} ", mes.Mes(), mes.Ano());
+    const fs::path gerado = saida.caminho() / fmt::format("SPED_EFD_{:04}_{:02}.TXT", mes.Ano(), mes.Mes());
+
+    Resultado r = Efd("gerar " + Pasta() + " --filial 1" + periodo + Saida() + " --unificar '\"" + outro.string() + "\"'");
+    EXPECT_EQ(r.saida, kGeradoLimpo) << r.texto;
+    std::ifstream f(gerado, std::ios::binary);
+    const std::string texto((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    EXPECT_NE(texto.find("|C100|1|0|C000101|55|00|009|000009001|"), std::string::npos);
+    EXPECT_NE(texto.find("|E111|MG020001|CREDITO PRESUMIDO DAS OBRAS|50,00|"), std::string::npos);
+    fs::remove(gerado);
+
+    r = Efd("gerar " + Pasta() + " --filial 1 --periodo 03/2024 " + Saida() + " --unificar " + outro.string());
+    EXPECT_EQ(r.saida, 2) << r.texto;
+    EXPECT_NE(r.texto.find(fmt::format("A geração falhou: Data Inicial do Arquivo \"01/{:02}/{:04}\" difere da Data "
+                                       "Inicial da Geração \"01/03/2024\".\nO Arquivo não será importado.",
+                                       mes.Mes(), mes.Ano())),
+              std::string::npos)
+        << r.texto;
+    EXPECT_FALSE(fs::exists(saida.caminho() / "SPED_EFD_2024_03.TXT"));
+
+    r = Efd("gerar " + Pasta() + " --filial 1" + periodo + Saida() + " --unificar /nao/existe/SPED.TXT");
+    EXPECT_EQ(r.saida, 2) << r.texto;
+    EXPECT_NE(r.texto.find("O arquivo a unificar \"/nao/existe/SPED.TXT\" não foi encontrado."), std::string::npos)
+        << r.texto;
+    EXPECT_FALSE(fs::exists(gerado));
 }
 
 TEST_F(EfdTest, FiliaisEParametros) {

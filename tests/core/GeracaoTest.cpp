@@ -96,11 +96,20 @@ TEST_F(GeracaoTest, AliquotaInternaQueNaoENumeroVale0) {
     EXPECT_DOUBLE_EQ(g.aliqIcmsInternaUF, 0);
 }
 
-TEST_F(GeracaoTest, ArquivoAUnificarAindaNaoSuportadoERecusadoAntesDeApagar) {
+TEST_F(GeracaoTest, ArquivoAUnificarInexistenteERecusadoAntesDeApagarComOCaminhoNaMensagem) {
     std::vector<std::string> ordem;
     core::GerarArquivoSped(g, "", {Gravar("a", "0000", &ordem)});
-    EXPECT_THROW(core::GerarArquivoSped(g, "/tmp/SPED.TXT", {}), std::runtime_error);
-    EXPECT_EQ(LinhasNoBanco(), 1);
+    const std::string caminho = (pasta.caminho() / "NAO_EXISTE.TXT").string();
+    try {
+        core::GerarArquivoSped(g, " \"" + caminho + "\" ", {Gravar("b", "0000", &ordem)});
+        FAIL() << "a geração seguiu sem o arquivo a unificar";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find(util::W("\"" + caminho + "\" não foi encontrado")), std::string::npos)
+            << e.what();
+    }
+    EXPECT_EQ(ordem, (std::vector<std::string>{"a"}));
+    EXPECT_EQ(LinhasNoBanco(), 1) << "nada foi apagado";
+    EXPECT_FALSE(sped.EmGeracao());
 }
 
 TEST_F(GeracaoTest, AdicionarErroConverteOModeloEGuardaOsValoresComoVieram) {

@@ -91,8 +91,12 @@ TEST(ChaveAgrupamento, SoOsRegistrosMestresTemChave) {
         r.SetCampo(c.campo, " K1 ");
         EXPECT_EQ(core::ArmazemSped::ChaveAgrupamento(r), c.temChave ? " K1 " : "") << c.codigo;
         const std::string linha = std::string("|") + c.codigo + "|K1|x|";
-        EXPECT_EQ(core::ArmazemSped::ChaveAgrupamento(c.codigo, linha), c.temChave ? "K1" : "") << c.codigo;
+        EXPECT_EQ(core::ArmazemSped::ChaveAgrupamento(c.codigo, linha), c.temChave && c.codigo != std::string("0500") ? "K1" : "")
+            << c.codigo;
     }
+    // Na linha do 0500 a conta é o campo 6, depois da data, da natureza, do indicador e do nível.
+    EXPECT_EQ(core::ArmazemSped::ChaveAgrupamento("0500", "|0500|01032024|01|A|5|1.1.3.01|ESTOQUES|"), "1.1.3.01");
+    EXPECT_EQ(core::ArmazemSped::ChaveAgrupamento("0500", "|0500|01032024|"), "");
 }
 
 TEST(ListaErros, UnicaPorCodigoEMensagemCortandoOsLimites) {

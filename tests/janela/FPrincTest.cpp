@@ -358,6 +358,7 @@ private slots:
             ->setText(QString::fromStdString((saida.caminho() / "NAO_EXISTE.TXT").string()));
         C<QPushButton>("btnGerarArquivo")->click();
         QCOMPARE(mensagens_->erros.size(), size_t{1});
+        QVERIFY(mensagens_->erros[0].find("NAO_EXISTE.TXT\" n") != std::string::npos);  // a mensagem diz qual
         QVERIFY(!std::filesystem::exists(core::NomeArquivoSped(dm_->cdsParams)));
         QVERIFY(C<QPushButton>("btnGerarArquivo")->isEnabled());
         QVERIFY(C<QProgressBar>("barraProgresso")->isVisible());

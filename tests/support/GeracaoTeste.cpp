@@ -71,7 +71,7 @@ void GeracaoTeste::ConferirArquivo(bool completo) {
 std::vector<std::string> GeracaoTeste::Gerar() { return Gerar(blocks::EtapasGeracao()); }
 
 std::vector<std::string> GeracaoTeste::Gerar(const std::vector<core::EtapaGeracao>& etapas) {
-    core::GerarArquivoSped(g, "", etapas);
+    core::GerarArquivoSped(g, arquivoUnificar, etapas);
     ConferirArquivo(etapas.size() == blocks::EtapasGeracao().size());
     std::vector<std::string> linhas;
     const std::string texto = LerArquivo();

@@ -30,6 +30,8 @@ public:
     // declarou aqui (pelo tipo da regra, ex.: "e300_obrigatorio") falha o teste. A geração só com
     // algumas etapas confere só as linhas (campos, tamanhos, números, datas, valores, registros).
     std::vector<std::string> problemasEsperados;
+    // Arquivo EFD a unificar nas gerações (vazio: nenhum).
+    std::string arquivoUnificar;
 
     BancoErpTeste erp;
     PastaTemporaria pasta;

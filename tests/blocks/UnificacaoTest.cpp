@@ -1,0 +1,294 @@
+// Unificação de um arquivo EFD de outro sistema na geração: o que é copiado, o que é somado às
+// tabelas da geração, os códigos que não podem colidir, e os arquivos recusados antes de qualquer
+// linha ir para SPED_EFD.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+
+#include "blocks/EtapasGeracao.h"
+#include "blocks/Unificacao.h"
+#include "blocks/bloco0/Itens.h"
+#include "blocks/bloco0/NaturezasObservacoes.h"
+#include "blocks/bloco0/Participantes.h"
+#include "blocks/blocoE/ApuracaoIcms.h"
+#include "core/ArquivoTxt.h"
+#include "tests/support/GeracaoTeste.h"
+#include "util/Texto1252.h"
+
+namespace {
+
+using util::DataHora;
+using V = std::vector<std::string>;
+
+constexpr const char* k0000 = "|0000|018|0|01022024|29022024|INDUSTRIA TESTE LTDA|17432896000180||MG|1862491370083|3118601|||A|0|";
+
+// Arquivo de outro sistema, de fevereiro de 2024 da filial 1 (com o inventário de dezembro), com documentos da série 2.
+const V kOutroSistema = {
+    "|0001|0|",
+    "|0150|C000001|CLIENTE DO OUTRO SISTEMA|1058|11222333000181|||3106200||RUA A|1||CENTRO|",
+    "|0150|C000002|TRANSPORTADORA DO OUTRO SISTEMA|1058|05871336000143|||3118601||RUA B|2||CENTRO|",
+    "|0190|UN|UNIDADE|",
+    "|0190|CX|CAIXA|",
+    "|0200|9001|PARAFUSO DO OUTRO SISTEMA|||UN|04|73181500||||18,00||",
+    "|0205|PARAFUSO ANTIGO|01012023|31012024||",
+    "|0220|CX|100,000000||",
+    "|0400|000001|VENDA DO OUTRO SISTEMA|",
+    "|0450|000001|TEXTO DO OUTRO SISTEMA|",
+    "|0460|OBS1|OBSERVACAO DO OUTRO SISTEMA|",
+    "|0460|OBS2|OBSERVACAO DO CONHECIMENTO|",
+    // Duas contas com a mesma data de alteração: a chave do 0500 é a conta.
+    "|0500|01012024|01|A|5|1.1.1|CAIXA|",
+    "|0500|01012024|01|A|5|1.1.2|ESTOQUES|",
+    "|0990|14|",
+    "|C001|0|",
+    "|C100|1|0|C000001|01|00|2|124||05022024|05022024|500,00|0|0,00|0,00|500,00|9|0,00|0,00|0,00|500,00|90,00|0,00|0,00|0,00|8,25|38,00|0,00|0,00|",
+    "|C170|1|9001||5,00000|UN|500,00|0,00|0|000|5101|000001|500,00|18,00|90,00|0,00|0,00|0,00|0|53|999|0,00|0,00|0,00|01|500,00|1,65|||8,25|01|500,00|7,60|||38,00|1.1.1|0,00|",
+    "|C190|000|5101|18,00|500,00|500,00|90,00|0,00|0,00|0,00|0,00||",
+    "|C100|1|0|C000001|01|00|2|123||05022024|05022024|500,00|0|0,00|0,00|500,00|9|0,00|0,00|0,00|500,00|90,00|0,00|0,00|0,00|8,25|38,00|0,00|0,00|",
+    "|C110|000001||",
+    "|C170|1|9001||5,00000|UN|500,00|0,00|0|000|5101|000001|500,00|18,00|90,00|0,00|0,00|0,00|0|53|999|0,00|0,00|0,00|01|500,00|1,65|||8,25|01|500,00|7,60|||38,00|1.1.1|0,00|",
+    "|C190|000|5101|18,00|500,00|500,00|90,00|0,00|0,00|0,00|0,00||",
+    "|C195|OBS1|COMPLEMENTO DA OBSERVACAO|",
+    "|C197|MG10990001|AJUSTE INFORMATIVO|9001|0,00|0,00|0,00|0,00|",
+    "|C990|11|",
+    "|D001|0|",
+    "|D100|0|1|C000002|08|00|2||77||06022024|06022024|||100,00|0,00|1|100,00|100,00|12,00|0,00|||3118601|3106200|",
+    "|D105|REGISTRO QUE O LEIAUTE NAO TEM|",
+    "|D190|000|1353|12,00|100,00|100,00|12,00|0,00||",
+    "|D195|OBS2|COMPLEMENTO DO CONHECIMENTO|",
+    "|D197|MG10990001|AJUSTE DO CONHECIMENTO||0,00|0,00|0,00|0,00|",
+    "|D990|7|",
+    "|E001|0|",
+    "|E100|01022024|29022024|",
+    "|E110|180,00|0,00|0,50|0,00|12,00|0,00|0,00|0,00|0,00|168,50|0,00|168,50|0,00|0,00|",
+    "|E111|MG000001|AJUSTE DO OUTRO SISTEMA|0,50|",
+    "|E116|000|168,50|09032024|1206|||||022024|",
+    "|E990|6|",
+    "|H001|0|",
+    "|H005|31122023|50,00|01|",
+    "|H010|9001|UN|10,000|5,000000|50,00|0|||1.1.2||",
+    "|H990|4|",
+    "|1001|0|",
+    "|1010|N|N|N|N|N|S|N|N|N|N|N|N|N|N|",
+    "|1400|9001|3106200|100,25|",
+    "|1400|9001|3106200|50,50|",
+    "|1990|5|",
+};
+
+// O campo 'n' de "|REG|A|B|" (REG é o 1).
+std::string Campo(const std::string& linha, size_t n) {
+    std::vector<std::string> campos;
+    for (size_t i = 0, fim; (fim = linha.find('|', i + 1)) != std::string::npos; i = fim)
+        campos.push_back(linha.substr(i + 1, fim - i - 1));
+    return campos.at(n - 1);
+}
+
+class UnificacaoTest : public ::testing::Test, public teste::GeracaoTeste {
+protected:
+    UnificacaoTest() {
+        params.CNPJ_FIL = "17.432.896/0001-80";
+        params.DATA_INI = DataHora::Data(2024, 2, 1);
+        params.DATA_FIM = DataHora::Data(2024, 2, 29);
+        params.DATA_INVENTARIO = DataHora::Data(2023, 12, 31);
+        params.MES_ANO_INVENTARIO = "12/2023";
+        params.TIPOS_FISCAIS_INV_SELEC = "01";
+    }
+
+    // Grava o arquivo com o 0000 dado, o corpo e o 9999 com a contagem; devolve o caminho.
+    std::string Arquivo(const V& corpo, const std::string& abertura = k0000, const std::string& depois9999 = "") {
+        const std::string caminho = (pasta.caminho() / "OUTRO.TXT").string();
+        std::ofstream f(caminho, std::ios::binary | std::ios::trunc);
+        f << abertura << "\r\n";
+        for (const std::string& l : corpo) f << l << "\r\n";
+        f << "|9999|" << corpo.size() + 2 << "|\r\n" << depois9999;
+        return caminho;
+    }
+
+    bool ArquivoGerado() const { return std::filesystem::exists(core::NomeArquivoSped(params)); }
+
+    static V Codigos(const V& linhas) {
+        V r;
+        for (const std::string& l : linhas) r.push_back(l.substr(1, 4));
+        return r;
+    }
+};
+
+TEST_F(UnificacaoTest, ArquivoDeOutroSistemaEntraInteiroNaGeracaoEPassaNaConferencia) {
+    erp.Executar(R"(
+INSERT INTO PAIS (COD_PA, NOME_PA, COD_BACEN_PA) VALUES ('030', 'BRASIL', '1058');
+INSERT INTO CLIENTE (COD_CL, NOME_CL, CGC_CL, INSC_CL, PAIS_CL, CODMUNICIPIO_CL, RUA_CL, ENDER_NUMERO_CL, BAIRRO_CL)
+VALUES (1, 'CLIENTE NO ERP', '11222333000181', '', '030', '3106200', 'RUA NOVA', '1', 'CENTRO');
+INSERT INTO LOG VALUES ('CLIENTE', '1', 'RUA_CL', '2024-02-05 10:00:00', 'RUA VELHA');
+)");
+    // O mesmo cliente citado pela geração: o 0150 dele já veio do arquivo.
+    // (junto da abertura: com as etapas reais, a conferência do arquivo é a completa).
+    auto etapas = blocks::EtapasGeracao();
+    etapas[1].executar = [abertura = etapas[1].executar](core::Geracao& g) {
+        abertura(g);
+        EXPECT_EQ(blocks::CodigoParticipante(g, 'C', 1, "NS=1-1-1"), "C000001");
+    };
+    // Entre aspas e com brancos, como digitado na janela.
+    arquivoUnificar = " \"" + Arquivo(kOutroSistema) + "\" ";
+    const V linhas = Gerar(etapas);
+
+    const V bloco0 = Registros(linhas, "0150");
+    EXPECT_EQ(bloco0, (V{kOutroSistema[1], kOutroSistema[2]})) << "o 0150 do arquivo fica, o da geração sai";
+    EXPECT_TRUE(Registros(linhas, "0175").empty()) << "o histórico da geração cairia debaixo do C000002";
+    EXPECT_EQ(Registros(linhas, "0500"), (V{kOutroSistema[12], kOutroSistema[13]}));
+    EXPECT_EQ(Registros(linhas, "0460"), (V{kOutroSistema[10], kOutroSistema[11]}));
+    // Itens e filhos somados à tabela da geração saem juntos, no leiaute do período.
+    const auto i0200 = std::ranges::find(linhas, "|0200|9001|PARAFUSO DO OUTRO SISTEMA|||UN|04|73181500||||18,00||");
+    ASSERT_NE(i0200, linhas.end());
+    EXPECT_EQ(*(i0200 + 1), "|0205|PARAFUSO ANTIGO|01012023|31012024||");
+    EXPECT_EQ(*(i0200 + 2), "|0220|CX|100,000000||");
+    // Documentos na ordem do arquivo, com os filhos; o D105, que o leiaute não tem, fica fora.
+    EXPECT_EQ(Registros(linhas, "C100"), (V{kOutroSistema[16], kOutroSistema[19]}));
+    EXPECT_EQ(Registros(linhas, "D195"), V{kOutroSistema[30]});
+    EXPECT_EQ(Registros(linhas, "D197"), V{kOutroSistema[31]});
+    EXPECT_TRUE(Registros(linhas, "D105").empty());
+    // Apuração, 1400 e inventário somados aos da geração (o ERP não tem documentos no mês).
+    EXPECT_EQ(Registros(linhas, "E110"), V{kOutroSistema[35]});
+    EXPECT_EQ(Registros(linhas, "E111"), V{kOutroSistema[36]});
+    EXPECT_EQ(Registros(linhas, "1400"), V{"|1400|9001|3106200|150,75|"});
+    EXPECT_EQ(Registros(linhas, "H005"), V{"|H005|31122023|50,00|01|"});
+    EXPECT_EQ(Registros(linhas, "H010"), V{kOutroSistema[41]});
+    // Aberturas, fechamentos e bloco 9 do arquivo são refeitos pela geração.
+    EXPECT_EQ(Registros(linhas, "0000").size(), 1u);
+    EXPECT_EQ(Registros(linhas, "9999").size(), 1u);
+    EXPECT_EQ(Registros(linhas, "C990"), V{"|C990|11|"});
+}
+
+// Natureza, informação complementar e observação da geração com códigos que o arquivo já usa com
+// outro texto, e um documento gerado depois dos copiados.
+TEST_F(UnificacaoTest, CodigosDaGeracaoNaoColidemComOsDoArquivoEDocumentosCopiadosVemAntes) {
+    const core::EtapaGeracao documentoGerado{"documento gerado", [](core::Geracao& g) {
+        EXPECT_EQ(blocks::CodigoNatureza(g, "VENDA DA GERACAO", "NFS 1"), "000002");
+        EXPECT_EQ(blocks::CodigoNatureza(g, "VENDA DO OUTRO SISTEMA", "NFS 1"), "000003")
+            << "o texto igual não reaproveita o código do arquivo: cada um tem o seu";
+        EXPECT_EQ(blocks::GerarRegistro0450(g, "TEXTO DA GERACAO"), "000002");
+        core::TRegistroEFD c100;
+        c100.SetCampo("REG", "C100");
+        c100.SetCampo("IND_OPER", "1");
+        c100.SetCampo("NUM_DOC", "1");
+        g.GravarRegistro(c100);
+        blocks::GravarObservacao(g, "C195", "OBS1", "OBSERVACAO DA GERACAO", "COMPLEMENTO");
+        blocks::GravarObservacao(g, "C195", "OBS2", "OBSERVACAO DO CONHECIMENTO", "MESMO TEXTO");
+    }};
+    arquivoUnificar = Arquivo(kOutroSistema);
+    problemasEsperados = {"obrigatorio"};  // o C100 gerado aqui só tem o que o teste olha
+    const V linhas = Gerar({blocks::EtapasGeracao().front(), documentoGerado});
+    EXPECT_EQ(Registros(linhas, "0400"), (V{"|0400|000001|VENDA DO OUTRO SISTEMA|", "|0400|000002|VENDA DA GERACAO|",
+                                           "|0400|000003|VENDA DO OUTRO SISTEMA|"}));
+    EXPECT_EQ(Registros(linhas, "0450"), (V{"|0450|000001|TEXTO DO OUTRO SISTEMA|", "|0450|000002|TEXTO DA GERACAO|"}));
+    EXPECT_EQ(Registros(linhas, "0460"), (V{"|0460|OBS1|OBSERVACAO DO OUTRO SISTEMA|",
+                                           "|0460|OBS2|OBSERVACAO DO CONHECIMENTO|",
+                                           "|0460|OBS11|OBSERVACAO DA GERACAO|"}));
+    EXPECT_EQ(Registros(linhas, "C195"), (V{"|C195|OBS1|COMPLEMENTO DA OBSERVACAO|", "|C195|OBS11|COMPLEMENTO|",
+                                           "|C195|OBS2|MESMO TEXTO|"}));
+    const V c1 = Codigos(V(std::ranges::find(linhas, kOutroSistema[16]), std::ranges::find(linhas, "|C195|OBS2|MESMO TEXTO|")));
+    EXPECT_EQ(c1, (V{"C100", "C170", "C190", "C100", "C110", "C170", "C190", "C195", "C197", "C100", "C195"}))
+        << "os documentos do arquivo, na ordem dele, antes do gerado";
+}
+
+TEST_F(UnificacaoTest, ApuracaoDoArquivoSomadaADaGeracaoComOsSaldosRefeitos) {
+    const auto etapa = [](const char* nome) {
+        const auto etapas = blocks::EtapasGeracao();
+        return *std::ranges::find_if(etapas, [&](const core::EtapaGeracao& e) { return e.nome == std::string(nome); });
+    };
+    const core::EtapaGeracao venda{"venda da geração", [](core::Geracao& g) {
+        blocks::AcumularApuracaoICMS(g, {.origem = "C190", .cfop = "5101", .codSit = "00",
+                                         .valorDocumento = core::Dinheiro::DeDecimilesimos(100000)});
+    }};
+    // Do arquivo: 100,50 de débitos, 0,50 de ajuste (E111) e saldos que a geração refaz; depois do 9999,
+    // a assinatura do arquivo transmitido.
+    arquivoUnificar = Arquivo({"|E110|100,50|0,00|0,50|0,00|0,00|0,00|0,00|0,00|7,00|101,00|0,00|101,00|0,00|0,00|",
+                               "|E111|MG000001|AJUSTE DO OUTRO SISTEMA|0,50|"},
+                              k0000, std::string("SBRCAAEPDR\x01\x81\x00\x9d|E110|\r\n", 22));
+    const V linhas = Gerar({etapa("alterações de cadastro, unidades comerciais do período e arquivo a unificar"), venda,
+                            etapa("bloco E")});
+    EXPECT_EQ(Registros(linhas, "E110"),
+              V{"|E110|110,50|0,00|0,50|0,00|0,00|0,00|0,00|0,00|0,00|111,00|0,00|111,00|0,00|0,00|"});
+    EXPECT_EQ(Registros(linhas, "E111"), V{"|E111|MG000001|AJUSTE DO OUTRO SISTEMA|0,50|"});
+    EXPECT_EQ(Campo(Registros(linhas, "E116").at(0), 3), "111,00");
+}
+
+TEST_F(UnificacaoTest, Registro0210SoNosPeriodosQueOTem) {
+    const V corpo = {"|0200|9001|PARAFUSO|||UN|04|73181500||||18,00||", "|0210|9002|2,000000|1,0000|"};
+    const auto familia0200 = blocks::EtapasGeracao()[blocks::EtapasGeracao().size() - 2];
+    arquivoUnificar = Arquivo(corpo);
+    EXPECT_TRUE(Registros(Gerar({blocks::EtapasGeracao().front(), familia0200}), "0210").empty());
+
+    params.DATA_INI = DataHora::Data(2021, 3, 1);
+    params.DATA_FIM = DataHora::Data(2021, 3, 31);
+    arquivoUnificar = Arquivo(corpo, "|0000|015|0|01032021|31032021|INDUSTRIA TESTE LTDA|17432896000180||MG|1862491370083|3118601|||A|0|");
+    EXPECT_EQ(Registros(Gerar({blocks::EtapasGeracao().front(), familia0200}), "0210"), V{"|0210|9002|2,000000|1,0000|"});
+}
+
+// Um arquivo que não pode ser unificado encerra a geração antes de qualquer linha dele ir para
+// SPED_EFD, com uma mensagem que diz o problema; nenhum arquivo é escrito.
+TEST_F(UnificacaoTest, ArquivosRecusadosComMensagemSemGravarNadaNemEscreverArquivo) {
+    const std::string bom = "|0150|C000001|CLIENTE|1058|11222333000181|||3106200||RUA A|1||CENTRO|";
+    struct Caso {
+        const char* nome;
+        std::string conteudo;  // o arquivo inteiro
+        std::string mensagem;  // em UTF-8
+    };
+    const auto montar = [&](const std::string& abertura, const V& corpo, int qtd = -1) {
+        std::string t = abertura + "\r\n";
+        for (const std::string& l : corpo) t += l + "\r\n";
+        return t + "|9999|" + std::to_string(qtd < 0 ? corpo.size() + 2 : qtd) + "|\r\n";
+    };
+    const std::string outraFilial = "|0000|018|0|01022024|29022024|OUTRA|11222333000181||MG||3118601|||A|0|";
+    const std::string outroMes = "|0000|018|0|01012024|31012024|INDUSTRIA TESTE LTDA|17432896000180||MG||3118601|||A|0|";
+    const std::string outroFim = "|0000|018|0|01022024|28022024|INDUSTRIA TESTE LTDA|17432896000180||MG||3118601|||A|0|";
+    const std::string completo = montar(k0000, {bom, bom});
+    const Caso kCasos[] = {
+        {"vazio", "", "está vazio"},
+        {"truncado numa linha", completo.substr(0, completo.size() - 30), "linha 3: não é uma linha de registro"},
+        {"truncado sem o 9999", std::string(k0000) + "\r\n" + bom + "\r\n", "termina na linha 2 sem o registro 9999"},
+        {"9999 com outra contagem", montar(k0000, {bom}, 7), "o registro 9999 informa 7 linhas e o arquivo tem 3"},
+        {"sem 0000", montar(bom, {bom}), "linha 1: o arquivo não começa pelo registro 0000"},
+        {"0000 no meio", montar(k0000, {bom, k0000}), "linha 3: um segundo registro 0000"},
+        {"outra filial", montar(outraFilial, {bom}),
+         "CNPJ da Filial do Arquivo \"11.222.333/0001-81\" difere do CNPJ da Filial da Geração \"17.432.896/0001-80\".\n"
+         "O Arquivo não será importado."},
+        {"outro mês", montar(outroMes, {bom}),
+         "Data Inicial do Arquivo \"01/01/2024\" difere da Data Inicial da Geração \"01/02/2024\".\nO Arquivo não será "
+         "importado."},
+        {"outra data final", montar(outroFim, {bom}),
+         "Data Final do Arquivo \"28/02/2024\" difere da Data Final da Geração \"29/02/2024\"."},
+        {"data do 0000 inválida", montar("|0000|018|0|0102AAAA|29022024|X|17432896000180|", {bom}),
+         "linha 1: a data inicial do registro 0000 (\"0102AAAA\") não é uma data ddmmaaaa"},
+        {"poucos campos", montar(k0000, {bom, "|C100|1|0|C000001|01|00|2|123|"}),
+         "linha 3: o registro C100 tem 8 campos e no leiaute do período ele tem 29"},
+        {"número inválido", montar(k0000, {"|1400|9001|3106200|1.234,50|"}),
+         "linha 2: o campo VALOR do 1400 (\"1.234,50\") não é um número"},
+        {"data inválida", montar(k0000, {"|0200|9001|P|||UN|04|73181500||||18,00||", "|0205|P|31022024|29022024||"}),
+         "linha 3: o campo DT_INI do 0205 (\"31022024\") não é uma data ddmmaaaa"},
+        {"byte fora do Windows-1252", montar(k0000, {"|0150|C000001|CLIENTE \x81|1058|11222333000181|||3106200||RUA A|1||CENTRO|"}),
+         "linha 2: o byte 0x81 (posição 23) não é um caractere de texto Windows-1252"},
+        {"texto em UTF-8", montar(k0000, {"|0150|C000001|JOS\xC3\x89|1058|11222333000181|||3106200||RUA A|1||CENTRO|"}),
+         "linha 2: o texto está em UTF-8 (posição 18)"},
+        {"UTF-8 com marca no início", "\xEF\xBB\xBF" + completo, "linha 1: o texto está em UTF-8 (posição 1)"},
+        {"caractere de controle", montar(k0000, {bom, "|0190|UN|UNI\tDADE|"}),
+         "linha 3: o byte 0x09 (posição 13) não é um caractere de texto Windows-1252"},
+        {"filho do item sem item", montar(k0000, {"|0220|CX|10,000000||"}),
+         "linha 2: o 0220 vem antes de qualquer 0200"},
+    };
+    for (const Caso& c : kCasos) {
+        const std::string caminho = (pasta.caminho() / "RUIM.TXT").string();
+        std::ofstream(caminho, std::ios::binary | std::ios::trunc) << c.conteudo;
+        try {
+            core::GerarArquivoSped(g, caminho, blocks::EtapasGeracao());
+            ADD_FAILURE() << c.nome << ": a geração seguiu";
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find(util::W(c.mensagem)), std::string::npos)
+                << c.nome << ": " << util::Cp1252ParaUtf8(e.what());
+        }
+        EXPECT_EQ(sped.LinhasGravadas(), 0) << c.nome;
+        EXPECT_FALSE(ArquivoGerado()) << c.nome;
+    }
+}
+
+}  // namespace
