@@ -8,6 +8,7 @@
 #include "erp/Esquema.h"
 #include "erp/demo/EstoqueDemo.h"
 #include "erp/demo/EntradasDemo.h"
+#include "erp/demo/ConversoesHistoricoDemo.h"
 #include "erp/demo/InformacoesDemo.h"
 #include "erp/demo/MovimentosEstoqueDemo.h"
 #include "erp/demo/NotasSaidaDemo.h"
@@ -61,6 +62,7 @@ void CriarInstalacaoDemo(const OpcoesDemo& o) {
         CriarReferenciasDemo(erp, mes.Valor(), o.escala);
         CriarMovimentosEstoqueDemo(erp, mes.Valor(), o.escala);
         CriarInformacoesDemo(erp, mes.Valor(), o.escala);
+        CriarConversoesHistoricoDemo(erp, mes.Valor());
     }
     p.banco = arquivos[1].string();
     {
