@@ -101,6 +101,7 @@ TItemResolvido ResolverCodigoItem(core::Geracao& g, const TItemDocumento& doc) {
 }
 
 void GravarCdsReg0200_E_Filhos(core::Geracao& g) {
+    // Depois de tudo o que ainda resolve itens aqui (componentes das fichas técnicas, por exemplo).
     Gerar0220Itens(g);
     const auto& itens = g.estado.bloco0.cdsReg0200;
     g.progresso.IniciarEtapa("Gravando reg 0200 ...", static_cast<int>(itens.size()));
