@@ -152,7 +152,7 @@ TEST_F(HistoricoConversoesTest, UnidadeDaLinhaDaNotaDeSaidaGanhaO0190EO0220) {
                              "\"1010\" - Item \"1010\"."});
 }
 
-TEST_F(HistoricoConversoesTest, ConversoesJaNaTabelaFicamEItemSemCitacaoNaoQuebra) {
+TEST_F(HistoricoConversoesTest, ConversoesJaNaTabelaFicamItemSemCitacaoNaoQuebraETransporteNaoConverte) {
     Iniciar();
     // Como o arquivo unificado deixa: um item e o seu 0220 sem documento do período.
     auto& t = g.estado.bloco0;
@@ -162,9 +162,12 @@ TEST_F(HistoricoConversoesTest, ConversoesJaNaTabelaFicamEItemSemCitacaoNaoQuebr
     t.cdsReg0220[{1, "CX"}] = 6;
     blocks::ResolverCodigoItem(g, {.mprima = 8001, .unidade = "CX"});
     t.cdsReg0220[{2, "CX"}] = 24;
+    // O pseudo-item do transporte tomado não tem conversão, qualquer que seja a unidade da linha.
+    blocks::ResolverCodigoItem(g, {.codigo = "Transporte_Tomado", .unidade = "UN"});
     blocks::Gerar0220Itens(g);
     using Mapa = std::map<std::pair<int, std::string>, double>;
     EXPECT_EQ(t.cdsReg0220, (Mapa{{{1, "CX"}, 6}, {{2, "CX"}, 24}}));
+    EXPECT_TRUE(erros.Erros().empty()) << Mensagens()[0];
 }
 
 // ---- 0205 ----
