@@ -22,6 +22,7 @@ struct TItemDocumento {
     std::string cor{};           // cor da matéria-prima
     int mprima = 0;            // número da matéria-prima, 0 sem
     std::string padronizacao{};  // padronização do produto
+    std::string unidade{};       // unidade da linha do documento; outra que a do item ganha o 0220
     int filial = 0;            // filial do documento; 0 = a filial da geração
 };
 
@@ -37,6 +38,7 @@ TItemDocumento ItemDaNotaSaida(const LinhaItensNs& i, int filial = 0) {
             .cor = i.COR_MPRIMA_SA,
             .mprima = i.COD_MPRIMA_SA,
             .padronizacao = i.COD_PADRON_SA,
+            .unidade = i.UN_SA,
             .filial = filial};
 }
 

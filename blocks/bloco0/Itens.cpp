@@ -2,9 +2,11 @@
 // no fim, em ordem de código).
 #include "blocks/bloco0/Itens.h"
 
+#include "blocks/bloco0/Conversoes0220.h"
 #include "blocks/bloco0/DadosItem.h"
 #include "blocks/bloco0/FichaTecnica.h"
 #include "blocks/bloco0/FilhosItem.h"
+#include "blocks/bloco0/HistoricoItem.h"
 #include "core/Formatacao.h"
 #include "core/Geracao.h"
 #include "core/LimpezaTexto.h"
@@ -21,12 +23,12 @@ namespace {
 std::string ChaveEntrada(const std::string& codigo, const TItemDocumento& i) {
     const char s = '\x1f';
     return codigo + s + i.produto + s + std::to_string(i.idItemEstoque) + s + i.descricao + s + i.tamanho + s +
-           i.cor + s + std::to_string(i.mprima) + s + i.padronizacao;
+           i.cor + s + std::to_string(i.mprima) + s + i.padronizacao + s + i.unidade;
 }
 
-// Conferências feitas só no primeiro uso do código.
+// Conferências e histórico (0205) feitos só no primeiro uso do código.
 void ConferirItemNovo(core::Geracao& g, const TItemDocumento& doc, const std::string& codigo,
-                      const TItem0200& item) {
+                      const TItem0200& item, int id) {
     const bool transporte = codigo == kTransporteTomado;
     const bool produto = !doc.produto.empty();
     const std::string mprima = std::to_string(doc.mprima);
@@ -35,6 +37,7 @@ void ConferirItemNovo(core::Geracao& g, const TItemDocumento& doc, const std::st
                         produto ? "produto" : "m.prima", produto ? doc.produto : mprima);
     if (item.COD_NCM.empty() && !transporte)
         g.AdicionarErro("0200", "Item com código \"{}\" com NCM em branco.", codigo);
+    Gerar0205Item(g, id, codigo, doc);
     if (item.TIPO_ITEM.empty())
         g.AdicionarErro("0200", "Tipo Fiscal não informado para {} \"{}\" .", produto && !transporte ? "produto" : "m.prima",
                         produto && !transporte ? doc.produto : mprima);
@@ -43,7 +46,8 @@ void ConferirItemNovo(core::Geracao& g, const TItemDocumento& doc, const std::st
 }  // namespace
 
 void GerarRegistro0190(core::Geracao& g, const std::string& unidade) {
-    if (unidade.empty()) return;
+    // Cada linha de documento pede o 0190 da sua unidade: só a primeira vez monta o registro.
+    if (unidade.empty() || !g.estado.bloco0.unidades0190.insert(unidade).second) return;
     const std::string* cadastrada = core::Localizar(g.caches->cdsTabUN, unidade);
     std::string descricao;
     if (cadastrada) {
@@ -94,10 +98,12 @@ TItemResolvido ResolverCodigoItem(core::Geracao& g, const TItemDocumento& doc) {
     const TItemResolvido resposta{dados.codigo, dados.conta};
     if (!dados.codigo.starts_with("ERRO")) {
         GerarRegistro0190(g, dados.item.UNID_INV);
-        // Os filhos 0205 e 0220 ainda não são gerados: o 0220 entraria aqui para todo item, o 0205
-        // só para o item novo.
-        if (ArmazenarItem0200(g, dados, doc.filial ? doc.filial : g.params.FILIAL)) {
-            ConferirItemNovo(g, doc, dados.codigo, dados.item);
+        const bool novo = ArmazenarItem0200(g, dados, doc.filial ? doc.filial : g.params.FILIAL);
+        const int id = g.estado.bloco0.cdsReg0200.at(dados.codigo).ID;
+        // O 0220 de todo item sai antes da gravação dos 0200 (Gerar0220Itens), pelas suas citações.
+        RegistrarCitacaoItem(g, id, doc.produto, doc.mprima, doc.unidade);
+        if (novo) {
+            ConferirItemNovo(g, doc, dados.codigo, dados.item, id);
             EnfileirarFichaTecnica(g, doc, dados.codigo, dados.item.TIPO_ITEM);
         }
     }
@@ -108,6 +114,8 @@ TItemResolvido ResolverCodigoItem(core::Geracao& g, const TItemDocumento& doc) {
 void GravarCdsReg0200_E_Filhos(core::Geracao& g) {
     if (g.params.GERAR_BLOCO_K != "S" && g.params.GERAR_REG_0210 == "S" && PeriodoTem0210(g))
         GerarFichasTecnicas(g);
+    // Depois de tudo o que ainda resolve itens aqui (componentes das fichas técnicas, por exemplo).
+    Gerar0220Itens(g);
     const auto& itens = g.estado.bloco0.cdsReg0200;
     g.progresso.IniciarEtapa("Gravando reg 0200 ...", static_cast<int>(itens.size()));
     const bool comCest = g.params.DATA_INI >= DataHora::Data(2017, 1, 1);

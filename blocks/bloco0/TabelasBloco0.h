@@ -71,6 +71,18 @@ struct TFichaNaFila {
     std::string TAM_FICHATEC;
 };
 using ChaveFicha0210 = std::tuple<std::string, std::string, std::string>;
+// Históricos de código e descrição dos itens até o fim do período, lidos uma vez na primeira
+// consulta (HistoricoItem.h).
+struct TAlteracaoDescricao {  // MPRIMA_PRODUTO_ALTERACOES
+    std::string COR, TAM;     // vazio ou "*": toda cor (padronização) e todo tamanho
+    std::string DESC_ANTERIOR_MA, COD_ANT_ITEM_MA;
+    util::DataHora DATA_INICIAL_MA, DATA_FINAL_MA;
+};
+struct THistoricosItens {
+    std::map<int, std::vector<TItem0205>> itemEstoque;  // ID_PI → valores anteriores, por DT_FIM
+    // (PROD_MA, MPRIMA_MA) → alterações, por DATA_FINAL_MA
+    std::map<std::pair<std::string, int>, std::vector<TAlteracaoDescricao>> descricoes;
+};
 
 // Resposta de ResolverCodigoItem: o código e a conta contábil do item.
 struct TItemResolvido {
@@ -97,6 +109,7 @@ struct TabelasBloco0 {
     std::map<std::string, std::string, std::less<>> observacoesUnificadas;
     std::map<std::string, std::string, std::less<>> observacoesRenomeadas;
 
+    std::set<std::string, std::less<>> unidades0190;                    // unidades já pedidas
     std::map<std::string, TItem0200, std::less<>> cdsReg0200;            // COD_ITEM
     std::map<std::string, TItemResolvido, std::less<>> itensResolvidos;  // entrada do documento → resposta
     int contadorItens = 0;                                               // ID do próximo 0200
@@ -105,6 +118,10 @@ struct TabelasBloco0 {
     std::map<std::pair<int, std::string>, double> cdsReg0220;    // (ID_0200, UNID_CONV) → FAT_CONV
     std::map<ChaveFicha0210, TFichaNaFila> cdsProd_0210;
     std::optional<std::string> tiposFiscaisProdutoAcabado;  // SPED/TIPOS_FISCAIS_EST_PRODUTO, lido uma vez
+    // Como cada item foi citado, para o 0220 calculado antes da gravação dos 0200 (Conversoes0220.h):
+    // (ID_0200, produto, matéria-prima, unidade da linha do documento).
+    std::set<std::tuple<int, std::string, int, std::string>> origens0220;
+    std::optional<THistoricosItens> historicos;
     // Lidas em paralelo desde o início da execução (UnidadesComerciais.h); quem usa espera.
     std::shared_future<TUnidadesComerciais> cdsUnComercNF;
     TProdutoFat produtoFat;  // último código de faturamento calculado

@@ -207,7 +207,8 @@ std::string NaturezaItem(core::Geracao& g, const TNotaEntrada& ne, const TItemEn
 // Código e conta do item: produto (devolvido, pelo item da nota de saída; senão o código de
 // faturamento) ou matéria-prima.
 TItemResolvido ResolverItem(core::Geracao& g, const TNotaEntrada& ne, const TItemEntrada& i) {
-    TItemDocumento item{.idItemEstoque = i.ID_PROD_ITEM_ESTOQUE_EMP, .tamanho = i.TAMANHO, .filial = ne.FILIAL_NE};
+    TItemDocumento item{
+        .idItemEstoque = i.ID_PROD_ITEM_ESTOQUE_EMP, .tamanho = i.TAMANHO, .unidade = i.UN, .filial = ne.FILIAL_NE};
     if (!LinhaMPrima(i) || !i.PROD.empty()) {
         const std::string& grupoDevol = g.params.GRUPO_PROD_DEVOL;
         if ((grupoDevol.empty() || grupoDevol != i.GRUPO_PR) && i.ITEM_DEVOL > 0 && CfopDevolucao(g, i.CFOP)) {

@@ -35,6 +35,7 @@ void GerarC170Saida(core::Geracao& g, TDocumentoSaida& doc, const TItemSaida& it
         g.AdicionarErro("C170", "{} - NF saída num. {}, Item {}", resolvido.codigo, ns.DOCTO_NS, item.ITEM_SA);
     const std::string conta = ContaContabilItem(g, item.CFOP_SA, resolvido.conta);
     const double quantidade = QuantidadeItem(item);
+    GerarRegistro0190(g, item.UN_SA);
 
     core::TRegistroEFD& r = doc.registros.C170;
     r.Clear();

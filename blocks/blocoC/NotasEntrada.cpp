@@ -182,12 +182,16 @@ std::string CodModDocumento(const core::Geracao& g, const std::string& tpdoc) {
     return modelo ? *modelo : tpdoc;
 }
 
+std::string FiltroNotasEntrada(const core::Geracao& g) {
+    return "where" + FiltroFilialPeriodo(g.params, "FILIAL_NE", "ENTRADA_NE") +
+           " and (((TPDOC_NE <> 'NFS') and (TPDOC_NE <> 'CTRS')) or (TPDOC_NE is null))";
+}
+
 void GerarNotasEntrada(core::Geracao& g, const DespachoEntrada& outros) {
     const SelecaoPeriodo notas{
         .de = "NOTAENT NE",
         .juncoes = "",
-        .filtro = "where" + FiltroFilialPeriodo(g.params, "FILIAL_NE", "ENTRADA_NE") +
-                  " and (((TPDOC_NE <> 'NFS') and (TPDOC_NE <> 'CTRS')) or (TPDOC_NE is null))",
+        .filtro = FiltroNotasEntrada(g),
         .ordem = "FILIAL_NE, ENTRADA_NE, DOCTO_NE, FORNEC_NE, SERIE_NE",
         .legenda = "Processando Notas de Entrada...",
         .nomeTraco = "sqlNotaEnt"};

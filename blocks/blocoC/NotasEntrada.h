@@ -99,6 +99,8 @@ struct DespachoEntrada {
 
 // NotasEntrada.cpp
 void GerarNotasEntrada(core::Geracao& g, const DespachoEntrada& outros = {});
+// "where FILIAL_NE=1 and ENTRADA_NE>=:DATA_INI ...": o filtro de cdsNotaEnt.
+std::string FiltroNotasEntrada(const core::Geracao& g);
 // MODELO_DOC_TD do tipo de documento em TIPO_DOCTO_FISCAL; o próprio tipo quando não há.
 std::string CodModDocumento(const core::Geracao& g, const std::string& tpdoc);
 // true quando 'codigo' é um dos códigos separados por "-" de 'lista' (o código inteiro).

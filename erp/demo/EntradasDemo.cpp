@@ -19,7 +19,7 @@ namespace {
 
 enum class Tipo {
     CompraMG, CompraRJ, Importacao, DevolucaoDifal, DevolucaoProduto, Propria, Cancelada, Cte, CteVenda, Energia,
-    Telecom, CompraModelo01
+    Telecom, CompraModelo01, CompraOutrasUnidades
 };
 
 // Um tipo por posição em cada bloco de 100 notas.
@@ -35,6 +35,7 @@ Tipo TipoDaEntrada(int i) {
         case 60: case 61: return Tipo::Energia;
         case 62: return Tipo::Telecom;
         case 64: return Tipo::CompraModelo01;
+        case 66: return Tipo::CompraOutrasUnidades;
         default: return i % 100 >= 70 ? Tipo::CompraRJ : Tipo::CompraMG;
     }
 }
@@ -128,6 +129,12 @@ Nota MontarNota(Tipo t, int i) {
         case Tipo::CompraModelo01:  // nota em papel de um fornecedor pequeno, com duplicatas
             compraMG();
             n.tpdoc = "NF", n.linhas.resize(1);
+            break;
+        case Tipo::CompraOutrasUnidades:  // caixas, pacotes e a própria unidade (dados/conversoes_historico.sql)
+            compraMG();
+            n.linhas = {{.item = 1, .mprima = 8001, .un = "CX", .cfop = "1101", .qtde = 10.0 + v, .preco = 54},
+                        {.item = 2, .mprima = 8002, .un = "PCT", .cfop = "1101", .qtde = 4, .preco = 120},
+                        {.item = 3, .mprima = 8003, .un = "KG", .cfop = "1101", .qtde = 25, .preco = 24.8}};
             break;
     }
     return n;

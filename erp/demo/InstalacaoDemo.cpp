@@ -8,6 +8,7 @@
 #include "erp/Esquema.h"
 #include "erp/demo/EstoqueDemo.h"
 #include "erp/demo/EntradasDemo.h"
+#include "erp/demo/ConversoesHistoricoDemo.h"
 #include "erp/demo/InformacoesDemo.h"
 #include "erp/demo/MovimentosEstoqueDemo.h"
 #include "erp/demo/NotasSaidaDemo.h"
@@ -66,6 +67,7 @@ void CriarInstalacaoDemo(const OpcoesDemo& o) {
         CriarInformacoesDemo(erp, mes.Valor(), o.escala);
         CriarProducaoDemo(erp, mes.Valor(), anoInventario, o.escala);
         GravarArquivoOutroSistema(pasta, mes.Valor());
+        CriarConversoesHistoricoDemo(erp, mes.Valor());
     }
     p.banco = arquivos[1].string();
     {
