@@ -67,7 +67,7 @@ void CriarConversoesHistoricoDemo(db::Banco& erp, const DataHora& mes) {
     item.Executar();
 
     // As unidades de todas as notas do mês contam para o 0220, também as da nota cancelada, que vai
-    // ao arquivo sem itens: o rolo, sem fator para KG, fica só na lista de erros.
+    // ao arquivo sem itens: o rolo ganha o seu 0220.
     const DataHora emissao = DataHora::Data(mes.ano, mes.mes, 2).ComHora(10, 0, 0);
     db::Consulta cancelada(tr,
                            "insert into NOTASAI (FILIAL_NS, DOCTO_NS, SERIE_NS, CLIFORREP_NS, CODIGO_NS, EMISSAO_NS, "

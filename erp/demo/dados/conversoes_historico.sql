@@ -1,7 +1,7 @@
 /* Materiais comprados em outras unidades (notas de entrada da demonstração): arruela em caixas de
    12 (fator geral CX → UN), rebite em pacotes (fator do próprio material, 100, no lugar do geral,
-   50) e fita perfurada na própria unidade; o rolo dela, numa nota cancelada, não tem fator (vai à
-   lista de erros). Com a validação do 0205 ligada, as descrições anteriores só saem quando o item
+   50) e fita perfurada na própria unidade; o rolo dela aparece numa nota cancelada (o 0220 conta
+   as unidades de todas as notas do mês) e tem o seu fator, 25 KG. Com a validação do 0205 ligada, as descrições anteriores só saem quando o item
    não foi movimentado desde a troca. */
 INSERT INTO TABELA (NUM_TA, COD_TA, DESC_TA) VALUES ('07', 'CX', 'CAIXA');
 INSERT INTO TABELA (NUM_TA, COD_TA, DESC_TA) VALUES ('07', 'PCT', 'PACOTE');
@@ -20,5 +20,6 @@ VALUES (8003, 'FITA DE AÇO PERFURADA 19 MM', 'KG', '01', '', '72126000', '', '7
 INSERT INTO CONVERSAO_UN (UN_CV, UN_RESULT_CV, MPRIMA_CV, FATOR_CV) VALUES ('CX', 'UN', 0, 12);
 INSERT INTO CONVERSAO_UN (UN_CV, UN_RESULT_CV, MPRIMA_CV, FATOR_CV) VALUES ('PCT', 'UN', 0, 50);
 INSERT INTO CONVERSAO_UN (UN_CV, UN_RESULT_CV, MPRIMA_CV, FATOR_CV) VALUES ('PCT', 'UN', 8002, 100);
+INSERT INTO CONVERSAO_UN (UN_CV, UN_RESULT_CV, MPRIMA_CV, FATOR_CV) VALUES ('RL', 'KG', 8003, 25);
 
 INSERT INTO PARAM (GRUPO_PA, PARAM_PA, VALOR_PA) VALUES ('SPED', 'VALIDAR_REG_0205', 'S');
