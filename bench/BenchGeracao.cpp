@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 
 #include <map>
 
@@ -59,12 +60,16 @@ double MedirPiso(db::Banco& banco, const core::TParametros& p, uintmax_t bytes, 
             "select R.* from NOTASAI_NFREF R join NOTASAI NS on NS.FILIAL_NS = R.FILIAL_NR and "
             "NS.DOCTO_NS = R.DOCTO_NR and NS.SERIE_NS = R.SERIE_NR where NS.FILIAL_NS = 1 and "
             "NS.EMISSAO_NS >= :DATA_INI and NS.EMISSAO_NS <= :DATA_FIM",
+            // Os históricos de código e descrição dos itens (0205), lidos uma vez por geração.
+            "select * from PROD_ITEM_ESTOQUE_ALT where DT_FIM_VR_ANT_PA <= :DATA_FIM",
+            "select * from MPRIMA_PRODUTO_ALTERACOES where DATA_FINAL_MA <= :DATA_FIM",
         };
         size_t tamanho = 0;
         for (const char* sql : consultas) {
             db::Consulta q(tr, sql);
-            q.Param("DATA_INI", util::DataHoraSql(p.DATA_INI, 0, 0, 0))
-                .Param("DATA_FIM", util::DataHoraSql(p.DATA_FIM, 23, 59, 59));
+            if (std::string_view(sql).find(":DATA_INI") != std::string_view::npos)
+                q.Param("DATA_INI", util::DataHoraSql(p.DATA_INI, 0, 0, 0));
+            q.Param("DATA_FIM", util::DataHoraSql(p.DATA_FIM, 23, 59, 59));
             const std::vector<std::string> colunas = q.Colunas();
             while (q.Proximo())
                 for (const std::string& c : colunas) tamanho += q[c].Texto().size();

@@ -23,7 +23,7 @@ using util::DataHora;
 namespace {
 
 using N = TNotaEntrada;
-// cdsNotaEnt: NOTAENT com a natureza (TABELA 17), as parcelas, o centro de custo e o CNPJ da filial.
+// cdsNotaEnt: NOTAENT com a natureza (TABELA 17), as parcelas, e o centro de custo.
 const ColunaDocumento<TNotaEntrada> kColunasNota[] = {
     {"NE.FILIAL_NE", &N::FILIAL_NE},
     {"NE.DOCTO_NE", &N::DOCTO_NE},
@@ -89,7 +89,6 @@ const ColunaDocumento<TNotaEntrada> kColunasNota[] = {
     {"(select first 1 CC.CODCONTAB_CC from CCUSTO CC where CC.NUMDUP_CC = NE.DOCTO_NE and CC.FORNEC_CC = "
      "NE.FORNEC_NE and CC.FILIAL_CC = NE.FILIAL_NE)",
      &N::CCUSTO_CODCONTAB},
-    {"(select FI.CGC_FI from FILIAL FI where FI.COD_FI = NE.FILIAL_NE)", &N::CNPJ_FILIAL},
 };
 
 // Observações (C195 com o 0460) da base e do valor do ICMS-ST destacados na nota.

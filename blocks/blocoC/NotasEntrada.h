@@ -40,7 +40,7 @@ struct TNotaEntrada {
         CTE_COD_MUNICIPIO_INI_NE, CTE_COD_MUNICIPIO_FIM_NE, CTE_COD_MUNICIPIO_ENV_NE;
     std::string NATOPER;  // DESC_TA da TABELA 17 do CFOP da nota
     int QTDE_PARC = 0;
-    std::string CCUSTO_CODCONTAB, CNPJ_FILIAL;
+    std::string CCUSTO_CODCONTAB;
 };
 
 // Uma linha de cdsItensNE: de ENTRADAMP (matéria-prima) ou, sem elas, de ENTRADAPROD somada por item.

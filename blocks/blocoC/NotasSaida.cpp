@@ -3,6 +3,7 @@
 // ITENSNS e grava C100, C101, C110/C113, C160, C170, C190 e C195/C197 na ordem do arquivo.
 #include "blocks/blocoC/NotasSaida.h"
 
+#include <map>
 #include <optional>
 #include <set>
 #include <tuple>
@@ -20,7 +21,7 @@ using util::DataHora;
 namespace {
 
 using N = TNotaSaida;
-// cdsNotaSai: NOTASAI com a transportadora (FORNECEDOR TR), os conhecimentos de frete e o CNPJ da filial.
+// cdsNotaSai: NOTASAI com a transportadora (FORNECEDOR TR).
 const ColunaDocumento<TNotaSaida> kColunasNota[] = {
     {"NS.FILIAL_NS", &N::FILIAL_NS},
     {"NS.DOCTO_NS", &N::DOCTO_NS},
@@ -76,10 +77,6 @@ const ColunaDocumento<TNotaSaida> kColunasNota[] = {
     {"TR.TIPO_TRANSPORTADOR_FO", &N::TIPO_TRANSPORTADOR},
     {"TR.CNPJ_FO", &N::CNPJ_TRANSPORTADOR},
     {"TR.UF", &N::UF_TRANSPORTADOR},
-    {"(select count(*) from FRETE_NOTAFISCAL FN where FN.TIPONOTA_FN='S' and FN.DOCTONOTA_FN=NS.DOCTO_NS "
-     "and FN.SERIENOTA_FN=NS.SERIE_NS and FN.FILIALNOTA_FN=NS.FILIAL_NS)",
-     &N::QTDE_CONHEC_FRETE},
-    {"(select FI.CGC_FI from FILIAL FI where FI.COD_FI=NS.FILIAL_NS)", &N::CNPJ_FILIAL},
 };
 
 using I = TItemSaida;
@@ -166,9 +163,27 @@ std::set<ChaveNota> NotasComDifal(core::Geracao& g, const std::string& filtro) {
     return notas;
 }
 
+// Quantos conhecimentos de frete (FRETE_NOTAFISCAL) cada nota selecionada tem: uma consulta para o
+// período em vez de uma subconsulta por nota.
+std::map<ChaveNota, int> ConhecimentosFretePorNota(core::Geracao& g, const std::string& filtro) {
+    db::Consulta q(g.Leitura(),
+                   "select FN.FILIALNOTA_FN, FN.DOCTONOTA_FN, FN.SERIENOTA_FN, count(*) from FRETE_NOTAFISCAL FN "
+                   "join NOTASAI NS on NS.FILIAL_NS = FN.FILIALNOTA_FN and NS.DOCTO_NS = FN.DOCTONOTA_FN and "
+                   "NS.SERIE_NS = FN.SERIENOTA_FN " +
+                       filtro + " and FN.TIPONOTA_FN = 'S' group by 1, 2, 3");
+    ParametrosPeriodo(q, g.params);
+    std::map<ChaveNota, int> conhecimentos;
+    while (q.Proximo())
+        conhecimentos.emplace(ChaveNota{static_cast<int>(q.NaPosicao(0).Inteiro()), static_cast<int>(q.NaPosicao(1).Inteiro()),
+                                        q.NaPosicao(2).Texto()},
+                              static_cast<int>(q.NaPosicao(3).Inteiro()));
+    return conhecimentos;
+}
+
 // As notas do período que alguma etapa por documento precisa consultar no ERP.
 struct NotasComConsulta {
     std::set<ChaveNota> difal;
+    std::map<ChaveNota, int> conhecimentosFrete;  // quantos conhecimentos de frete a nota tem
     std::set<ChaveDocumentoInformacao> informacoes;
 };
 
@@ -248,8 +263,11 @@ void GerarNotasSaida(core::Geracao& g) {
         if (!itens) {  // preparados só quando o período tem notas
             itens.emplace(g.Leitura(), SqlItensNs());
             consultas.difal = NotasComDifal(g, notas.filtro);
+            consultas.conhecimentosFrete = ConhecimentosFretePorNota(g, notas.filtro);
             consultas.informacoes = DocumentosComInformacao(g, 'S', notas.filtro);
         }
+        if (const int* n = core::Localizar(consultas.conhecimentosFrete, ChaveNota{nota.FILIAL_NS, nota.DOCTO_NS, nota.SERIE_NS}))
+            nota.QTDE_CONHEC_FRETE = *n;
         TDocumentoSaida doc{.nota = std::move(nota), .itens = lidos, .registros = registros};
         ProcessarNota(g, doc, *itens, lidos, consultas);
     });
