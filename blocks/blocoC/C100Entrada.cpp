@@ -2,6 +2,7 @@
 // situação do documento (NOTAENT e, nas emitidas pela empresa, NOTASAI), os totais dos itens e o
 // C101 das devoluções de vendas com partilha do ICMS (ENTRADAMP, ITENSNS_ICMS_DIFAL, UFS), cujos
 // valores voltam como créditos do DIFAL ao bloco E.
+#include <algorithm>
 #include <string>
 
 #include "blocks/bloco0/Participantes.h"
@@ -156,6 +157,9 @@ void GerarC100Entrada(core::Geracao& g, TDocumentoEntrada& doc) {
 
 void GerarC101Devolucao(core::Geracao& g, TDocumentoEntrada& doc) {
     const TNotaEntrada& ne = doc.nota;
+    // Só uma nota com item que devolve uma venda pode ter partilha a devolver: as outras nem consultam.
+    if (std::none_of(doc.itens.begin(), doc.itens.end(), [](const TItemEntrada& i) { return i.NF_DEVOL > 0; }))
+        return;
     // As parcelas trocam de nome na volta: a da UF de destino da venda é o VR_ICMS_UF_REMET da devolução.
     auto q = g.Preparar(
         "select NS.UF_NS, U.COD_RECEITA_DEB_DIFAL_UF, U.COD_RECEITA_FCP_UF, "
