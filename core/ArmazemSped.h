@@ -57,7 +57,7 @@ public:
     // Espera o gravador e confirma no banco tudo o que foi gravado até aqui.
     void ConfirmarGravacao();
     // As linhas desta geração em ordem de número de ordem, como estão em SPED_EFD. Chamar depois
-    // de ConfirmarGravacao.
+    // de ConfirmarGravacao e antes de EncerrarGeracao.
     void PercorrerLinhas(const std::function<void(std::string_view)>& aCadaLinha);
 
     static std::string ChaveAgrupamento(const TRegistroEFD& registro);

@@ -89,6 +89,7 @@ void GravadorSped::Encerrar() {
     }
     mudou_.notify_all();
     trabalhador_.join();
+    copia_.Limpar();  // o arquivo já foi escrito: os temporários não ocupam o disco até a próxima geração
     std::unique_ptr<db::Transacao> tr = std::move(tr_);
     tr->Commit();
     if (falhou_ && !falhaLancada_) LancarFalha();

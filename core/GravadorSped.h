@@ -54,7 +54,7 @@ public:
     void Encerrar();
 
     // Entrega as linhas gravadas, em ordem de número de ordem (a cópia local, sem reler o banco).
-    // Chamar depois de Confirmar.
+    // Chamar depois de Confirmar e antes de Encerrar, que descarta a cópia.
     void PercorrerLinhas(const std::function<void(std::string_view)>& aCadaLinha) { copia_.Percorrer(aCadaLinha); }
 
     // A linha cuja gravação falhou.
