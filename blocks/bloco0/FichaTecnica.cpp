@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cstdlib>
+#include <set>
 #include <stdexcept>
 
 #include "blocks/bloco0/FilhosItem.h"
@@ -101,15 +102,22 @@ void EnfileirarFichaTecnica(core::Geracao& g, const TItemDocumento& doc, const s
 void GerarFichasTecnicas(core::Geracao& g) {
     auto& fila = g.estado.bloco0.cdsProd_0210;
     g.progresso.IniciarEtapa("Gerando Registro 0210 ...", static_cast<int>(fila.size()));
-    // Um material resolvido na expansão pode pôr outra ficha na fila: ela é expandida na mesma volta.
-    for (const auto& [chave, item] : fila) {
-        try {
-            ExpandirFicha(g, chave, item);
-        } catch (const std::exception& e) {
-            throw std::runtime_error(util::W("Erro ao Processar o Produto \"") + std::get<0>(chave) +
-                                     util::W("\" e Padronização \"") + std::get<1>(chave) + "\"\r" + e.what());
+    // Um material resolvido na expansão pode pôr outra ficha na fila, em qualquer lugar da ordem:
+    // novas voltas até todas estarem expandidas.
+    std::set<ChaveFicha0210> expandidas;
+    for (bool novas = true; novas;) {
+        novas = false;
+        for (const auto& [chave, item] : fila) {
+            if (!expandidas.insert(chave).second) continue;
+            novas = true;
+            try {
+                ExpandirFicha(g, chave, item);
+            } catch (const std::exception& e) {
+                throw std::runtime_error(util::W("Erro ao Processar o Produto \"") + std::get<0>(chave) +
+                                         util::W("\" e Padronização \"") + std::get<1>(chave) + "\"\r" + e.what());
+            }
+            g.progresso.Incrementar(1);
         }
-        g.progresso.Incrementar(1);
     }
 }
 
