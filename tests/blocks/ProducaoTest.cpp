@@ -3,6 +3,8 @@
 // inventário.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "blocks/bloco0/Itens.h"
@@ -249,6 +251,21 @@ INSERT INTO PADRONIZ_PRODUTO (PROD_PP, PADRONIZ_PP, DESC_PP) VALUES ('10''1', '0
 INSERT INTO FICHA_TECNICA_PROD (ID_FTP, PROD_FTP, PADRONIZ, TAMANHO, MPRIMA_FTP, CONSUMO_FTP) VALUES (7, '10''1', '01', 'M', 503, 1);
 )");
     EXPECT_EQ(GerarItem("10'1"), (V{"|0200|10'1.01.M|", "|0210|503|1,000000|2,0000|", "|0200|503|"}));
+}
+
+TEST_F(FichaTecnicaTest, FichaPostaNaFilaDuranteAExpansaoTambemEExpandida) {
+    // A chapa 100, do tipo dos produtos acabados, entra na ficha do 1010 e tem a sua própria ficha,
+    // que vai para a fila ao abrir a do 1010 e fica antes dela na ordem.
+    erp.Executar(R"(
+INSERT INTO MPRIMA (COD_MP, DESC_MP, UN_MP, TIPO_FISCAL_MP, CNBM_MP, QUEBRA_MP) VALUES (100, 'CHAPA', 'KG', '04', '72083990', 0);
+INSERT INTO FICHA_TECNICA_PROD (ID_FTP, PROD_FTP, PADRONIZ, TAMANHO, MPRIMA_FTP, COR_FTP, CONSUMO_FTP) VALUES (8, '1010', '01', 'M', 100, 'AZ', 1);
+INSERT INTO FICHA_TECNICA_PROD (ID_FTP, PROD_FTP, PADRONIZ, TAMANHO, MPRIMA_FTP, CONSUMO_FTP) VALUES (9, '100', 'AZ', '', 502, 4);
+)");
+    const V linhas = GerarItem();
+    const auto chapa = std::find_if(linhas.begin(), linhas.end(), [](const std::string& l) { return l.starts_with("|0200|100"); });
+    ASSERT_NE(chapa, linhas.end()) << ::testing::PrintToString(linhas);
+    ASSERT_NE(chapa + 1, linhas.end());
+    EXPECT_EQ(*(chapa + 1), "|0210|502|4,000000|0,0000|") << ::testing::PrintToString(linhas);
 }
 
 TEST_F(FichaTecnicaTest, CustoDaFichaDoMaterialEmProcessoNoInventario) {
