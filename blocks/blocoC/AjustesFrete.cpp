@@ -116,7 +116,7 @@ void AjusteFreteSaida(core::Geracao& g, const TNotaSaida& ns) {
         ObservacaoFrete(g, "STTRSI",
                         "ICMS ST de Transporte – responsabilidade do alienante/remetente – Transportador não "
                         "inscrito em MG");
-    } else if (ns.QTDE_CONHEC_FRETE > 0) {
+    } else if (ns.TEM_CONHEC_FRETE) {
         AjusteConhecimentosFrete(g, ns);
     }
 }

@@ -3,7 +3,6 @@
 // ITENSNS e grava C100, C101, C110/C113, C160, C170, C190 e C195/C197 na ordem do arquivo.
 #include "blocks/blocoC/NotasSaida.h"
 
-#include <map>
 #include <optional>
 #include <set>
 #include <tuple>
@@ -148,42 +147,42 @@ void CarregarItens(db::Consulta& q, const TNotaSaida& ns, std::vector<TItemSaida
 
 using ChaveNota = std::tuple<int, int, std::string>;  // FILIAL, DOCTO, SERIE
 
-// As notas selecionadas que têm partilha do ICMS em ITENSNS_ICMS_DIFAL: só para elas vale a pena
-// procurar o C101 (são poucas, e a consulta por documento custava mais que a leitura dos itens).
-std::set<ChaveNota> NotasComDifal(core::Geracao& g, const std::string& filtro) {
-    db::Consulta q(g.Leitura(),
-                   "select distinct D.FILIAL_ID, D.DOCTO_ID, D.SERIE_ID from ITENSNS_ICMS_DIFAL D join NOTASAI NS on "
-                   "NS.FILIAL_NS = D.FILIAL_ID and NS.DOCTO_NS = D.DOCTO_ID and NS.SERIE_NS = D.SERIE_ID " +
-                       filtro);
+// As notas selecionadas (o filtro de cdsNotaSai) que têm linhas em outra tabela, numa consulta para o
+// período em vez de uma por nota. 'origem': a tabela ligada a NOTASAI NS, escolhendo FILIAL, DOCTO e
+// SERIE da nota nessa ordem; 'condicao': o que mais a linha ligada precisa cumprir.
+std::set<ChaveNota> NotasSelecionadasCom(core::Geracao& g, const std::string& origem, const std::string& filtro,
+                                         const std::string& condicao = "") {
+    db::Consulta q(g.Leitura(), "select distinct " + origem + " " + filtro + condicao);
     ParametrosPeriodo(q, g.params);
     std::set<ChaveNota> notas;
     while (q.Proximo())
-        notas.emplace(static_cast<int>(q["FILIAL_ID"].Inteiro()), static_cast<int>(q["DOCTO_ID"].Inteiro()),
-                      q["SERIE_ID"].Texto());
+        notas.emplace(static_cast<int>(q.NaPosicao(0).Inteiro()), static_cast<int>(q.NaPosicao(1).Inteiro()),
+                      q.NaPosicao(2).Texto());
     return notas;
 }
 
-// Quantos conhecimentos de frete (FRETE_NOTAFISCAL) cada nota selecionada tem: uma consulta para o
-// período em vez de uma subconsulta por nota.
-std::map<ChaveNota, int> ConhecimentosFretePorNota(core::Geracao& g, const std::string& filtro) {
-    db::Consulta q(g.Leitura(),
-                   "select FN.FILIALNOTA_FN, FN.DOCTONOTA_FN, FN.SERIENOTA_FN, count(*) from FRETE_NOTAFISCAL FN "
-                   "join NOTASAI NS on NS.FILIAL_NS = FN.FILIALNOTA_FN and NS.DOCTO_NS = FN.DOCTONOTA_FN and "
-                   "NS.SERIE_NS = FN.SERIENOTA_FN " +
-                       filtro + " and FN.TIPONOTA_FN = 'S' group by 1, 2, 3");
-    ParametrosPeriodo(q, g.params);
-    std::map<ChaveNota, int> conhecimentos;
-    while (q.Proximo())
-        conhecimentos.emplace(ChaveNota{static_cast<int>(q.NaPosicao(0).Inteiro()), static_cast<int>(q.NaPosicao(1).Inteiro()),
-                                        q.NaPosicao(2).Texto()},
-                              static_cast<int>(q.NaPosicao(3).Inteiro()));
-    return conhecimentos;
+// As notas com partilha do ICMS em ITENSNS_ICMS_DIFAL: só para elas vale a pena procurar o C101 (são
+// poucas, e a consulta por documento custava mais que a leitura dos itens).
+std::set<ChaveNota> NotasComDifal(core::Geracao& g, const std::string& filtro) {
+    return NotasSelecionadasCom(g,
+                                "D.FILIAL_ID, D.DOCTO_ID, D.SERIE_ID from ITENSNS_ICMS_DIFAL D join NOTASAI NS on "
+                                "NS.FILIAL_NS = D.FILIAL_ID and NS.DOCTO_NS = D.DOCTO_ID and NS.SERIE_NS = D.SERIE_ID",
+                                filtro);
+}
+
+// As notas com conhecimentos de frete ligados (FRETE_NOTAFISCAL).
+std::set<ChaveNota> NotasComConhecimentoFrete(core::Geracao& g, const std::string& filtro) {
+    return NotasSelecionadasCom(g,
+                                "FN.FILIALNOTA_FN, FN.DOCTONOTA_FN, FN.SERIENOTA_FN from FRETE_NOTAFISCAL FN join "
+                                "NOTASAI NS on NS.FILIAL_NS = FN.FILIALNOTA_FN and NS.DOCTO_NS = FN.DOCTONOTA_FN and "
+                                "NS.SERIE_NS = FN.SERIENOTA_FN",
+                                filtro, " and FN.TIPONOTA_FN = 'S'");
 }
 
 // As notas do período que alguma etapa por documento precisa consultar no ERP.
 struct NotasComConsulta {
     std::set<ChaveNota> difal;
-    std::map<ChaveNota, int> conhecimentosFrete;  // quantos conhecimentos de frete a nota tem
+    std::set<ChaveNota> conhecimentosFrete;
     std::set<ChaveDocumentoInformacao> informacoes;
 };
 
@@ -263,11 +262,10 @@ void GerarNotasSaida(core::Geracao& g) {
         if (!itens) {  // preparados só quando o período tem notas
             itens.emplace(g.Leitura(), SqlItensNs());
             consultas.difal = NotasComDifal(g, notas.filtro);
-            consultas.conhecimentosFrete = ConhecimentosFretePorNota(g, notas.filtro);
+            consultas.conhecimentosFrete = NotasComConhecimentoFrete(g, notas.filtro);
             consultas.informacoes = DocumentosComInformacao(g, 'S', notas.filtro);
         }
-        if (const int* n = core::Localizar(consultas.conhecimentosFrete, ChaveNota{nota.FILIAL_NS, nota.DOCTO_NS, nota.SERIE_NS}))
-            nota.QTDE_CONHEC_FRETE = *n;
+        nota.TEM_CONHEC_FRETE = consultas.conhecimentosFrete.contains({nota.FILIAL_NS, nota.DOCTO_NS, nota.SERIE_NS});
         TDocumentoSaida doc{.nota = std::move(nota), .itens = lidos, .registros = registros};
         ProcessarNota(g, doc, *itens, lidos, consultas);
     });

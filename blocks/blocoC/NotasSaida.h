@@ -40,7 +40,7 @@ struct TNotaSaida {
     double QTVOLUME_NS = 0, PESOB_NS = 0, PESOL_NS = 0, FRETEICMS_NS = 0, VRICMFRETE_NS = 0, BICMFRETE_NS = 0,
            ALIQICMFRETE_NS = 0;
     std::string TIPO_TRANSPORTADOR, CNPJ_TRANSPORTADOR, UF_TRANSPORTADOR;
-    int QTDE_CONHEC_FRETE = 0;  // conhecimentos de frete (FRETE_NOTAFISCAL) da nota
+    bool TEM_CONHEC_FRETE = false;  // com conhecimentos de frete ligados (FRETE_NOTAFISCAL)
 };
 
 // Uma linha de cdsItensNs.
