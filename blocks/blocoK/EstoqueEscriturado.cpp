@@ -192,7 +192,7 @@ void AcumularK280(core::Geracao& g, const std::string& sinal, const std::string&
 }
 
 void RegistrarGeracaoK200(core::Geracao& g) {
-    g.aoConcluir.push_back([filial = g.params.FILIAL, mesAno = MesAno(g.params.DATA_FIM)](core::Geracao& g) {
+    g.aoConcluir.push_back({"K200", [filial = g.params.FILIAL, mesAno = MesAno(g.params.DATA_FIM)](core::Geracao& g) {
         core::GravarNoErp(g.banco, util::W("a marca do estoque escriturado de ") + mesAno + " (SPED_EFD_K200)",
                           [&](db::Transacao& tr) {
                               db::Consulta existe(tr,
@@ -210,7 +210,7 @@ void RegistrarGeracaoK200(core::Geracao& g) {
                               gravar.Param("FILIAL", filial).Param("MES_ANO", mesAno);
                               gravar.Param("AGORA", DataHora::Agora()).Executar();
                           });
-    });
+    }});
 }
 
 void GerarK200K280(core::Geracao& g) {
