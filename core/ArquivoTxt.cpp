@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "core/Geracao.h"
+#include "util/ErroSistema.h"
 #include "util/Texto1252.h"
 
 extern char** environ;
@@ -55,7 +56,7 @@ static void FazerBackup(const fs::path& arquivo, util::CaixaMensagem& mensagens)
 
 static std::runtime_error FalhaArquivo(const fs::path& arquivo, int erro) {
     return std::runtime_error(util::W("Não foi possível gravar o arquivo ") + arquivo.string() + ": " +
-                              std::strerror(erro));
+                              util::ErroSistema(erro));
 }
 
 // Um temporário NOME.tmpPID de um processo que já terminou (morto no meio da gravação) é sobra:

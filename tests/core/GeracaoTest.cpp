@@ -1,6 +1,9 @@
 // A condução da geração: ordem das etapas, preparação e o que fica quando uma etapa falha.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "core/Geracao.h"
 #include "util/Texto1252.h"
 #include "tests/support/BancoTeste.h"
@@ -85,6 +88,46 @@ TEST_F(GeracaoTest, FalhaEncerraAGeracaoEMantemOQueFoiGravado) {
 
     core::GerarArquivoSped(g, "", {Gravar("a", "0000", &ordem)});  // a próxima geração começa limpa
     EXPECT_EQ(LinhasNoBanco(), 1);
+}
+
+// O pedido de interrupção (botão Cancelar, Ctrl-C) para a geração na próxima notificação do
+// progresso, entre etapas ou no meio da escrita do arquivo: o arquivo anterior fica como estava,
+// sem temporário ao lado, e a geração seguinte começa sem o pedido.
+TEST_F(GeracaoTest, InterrupcaoPedidaNaoDeixaArquivoPelaMetade) {
+    const auto arquivo = pasta.caminho() / "SPED_EFD_2024_03.TXT";
+    const auto conteudo = [&] {
+        std::ifstream f(arquivo, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(f), {});
+    };
+    std::ofstream(arquivo, std::ios::binary) << "ANTERIOR";
+    std::vector<std::string> ordem;
+    std::vector<std::string> etapas;
+    progresso.DefinirCallback([&](const core::TProgresso& p) {
+        if (p.Etapa > 0 && (etapas.empty() || etapas.back() != p.NomeEtapa))
+            etapas.push_back(std::to_string(p.Etapa) + "/" + std::to_string(p.TotalEtapas) + " " + p.NomeEtapa);
+    });
+    const core::EtapaGeracao pedir{"pede", [](core::Geracao& g) { g.progresso.Interromper(); }};
+    EXPECT_THROW(core::GerarArquivoSped(g, "", {Gravar("a", "0000", &ordem), pedir, Gravar("b", "9999", &ordem)}),
+                 core::GeracaoInterrompida);
+    EXPECT_EQ(ordem, (std::vector<std::string>{"a"}));
+    EXPECT_EQ(etapas, (std::vector<std::string>{"1/4 a", "2/4 pede"}));
+    EXPECT_FALSE(sped.EmGeracao());
+    EXPECT_EQ(conteudo(), "ANTERIOR");
+
+    // No meio da escrita do arquivo: na segunda linha.
+    progresso.DefinirCallback([&](const core::TProgresso& p) {
+        if (p.NomeEtapa == "escrita do arquivo" && p.Posicao == 2) progresso.Interromper();
+    });
+    EXPECT_THROW(core::GerarArquivoSped(g, "", {Gravar("a", "0000", &ordem), Gravar("b", "0001", &ordem),
+                                                Gravar("c", "9999", &ordem)}),
+                 core::GeracaoInterrompida);
+    EXPECT_EQ(conteudo(), "ANTERIOR");
+    for (const auto& e : std::filesystem::directory_iterator(pasta.caminho()))
+        if (e.is_regular_file()) EXPECT_EQ(e.path().filename(), "SPED_EFD_2024_03.TXT") << "sobrou " << e.path();
+
+    progresso.DefinirCallback(nullptr);
+    EXPECT_EQ(core::GerarArquivoSped(g, "", {Gravar("a", "0000", &ordem)}), 1);
+    EXPECT_NE(conteudo(), "ANTERIOR");
 }
 
 TEST_F(GeracaoTest, AliquotaInternaQueNaoENumeroVale0) {
