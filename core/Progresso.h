@@ -61,7 +61,9 @@ struct TProgresso {
     }
 
 private:
+    // Antes e depois da tela: o botão Cancelar é atendido dentro da notificação.
     void Notificar() {
+        ConferirInterrupcao();
         if (OnProgresso) OnProgresso(*this);
         ConferirInterrupcao();
     }

@@ -33,7 +33,7 @@ protected:
         for (int n = 1; n <= 995; ++n)
             erros.AdicionarProblemaArquivo(
                 ProblemaArquivo("C170", W("C170 de NF-e própria só com C176, C177, C180 ou C181"),
-                                fmt::format(W("NF saída num. {}"), n)));
+                                W(fmt::format("NF saída num. {}", n))));
         for (int n = 1; n <= 5; ++n)
             erros.AdicionarProblemaArquivo(ProblemaArquivo("0150", W("CNPJ com dígito verificador inválido"),
                                                            fmt::format("linha {}", n)));
@@ -124,18 +124,20 @@ TEST_F(RelatorioGeracaoTest, PrimeiraPaginaComArquivoApuracaoTotalEGrupos) {
                   " do periodo de 01/03/24 a 31/03/24");
     EXPECT_EQ(primeira[4], std::string(135, '-'));
     EXPECT_TRUE(Tem(primeira, "Arquivo: /dados/SPED_EFD_2024_03.TXT (123.456 linhas)"));
-    EXPECT_TRUE(Tem(primeira, "ICMS       débitos            45.678,90"));
-    EXPECT_TRUE(Tem(primeira, "           a recolher         33.333,90"));
+    EXPECT_TRUE(Tem(primeira, "ICMS       débitos             45.678,90"));
+    EXPECT_TRUE(Tem(primeira, "           a recolher          33.333,90"));
     EXPECT_TRUE(Tem(primeira, "IPI: a filial não apura IPI"));
     EXPECT_TRUE(Tem(primeira, "Problemas: 4.207 (erros do arquivo: 4.204, advertências: 0, dados do ERP: 3)"));
-    EXPECT_TRUE(Tem(primeira, "efd validar /dados/SPED_EFD_2024_03.TXT"));
+    std::string junto;
+    for (const std::string& l : primeira) junto += l + " ";
+    EXPECT_NE(junto.find("Todos os 4.204: efd validar /dados/SPED_EFD_2024_03.TXT"), std::string::npos) << junto;
     EXPECT_TRUE(Tem(primeira, "    995  C170  C170 de NF-e própria só com C176, C177, C180 ou C181"));
     EXPECT_TRUE(Tem(primeira, "Documentos: NF saída num. 1; NF saída num. 2; NF saída num. 3; ..."));
     for (const std::string& l : primeira) EXPECT_EQ(l.find("Reg.: "), std::string::npos) << l;
 
     // A lista completa começa na página seguinte, no formato de sempre.
     const std::vector<std::string> segunda = Linhas(paginas[1]);
-    EXPECT_TRUE(segunda[6].starts_with("Reg.: 0200-Item 123 sem NCM")) << segunda[6];
+    EXPECT_TRUE(segunda[5].starts_with("Reg.: 0200-Item 123 sem NCM")) << segunda[5];
 }
 
 TEST_F(RelatorioGeracaoTest, SemProblemasSoAPrimeiraPagina) {
@@ -168,15 +170,15 @@ TEST(TextoApuracaoTest, UmImpostoPorVezEmQuarentaColunas) {
                     .aRecolher = core::Dinheiro::DeDecimilesimos(50000)});
     const std::vector<std::string> linhas = app::LinhasApuracao(r);
     const std::vector<std::string> esperadas = {
-        "ICMS       débitos                  100,00",
-        "           créditos                 300,00",
-        "           a transportar            200,00",
-        "ICMS-ST SP débitos                    5,00",
-        "           créditos                   0,00",
-        "           a recolher                 5,00",
-        "IPI        débitos                    0,00",
-        "           créditos                   0,00",
-        "           a recolher                 0,00",
+        "ICMS       débitos                100,00",
+        "           créditos               300,00",
+        "           a transportar          200,00",
+        "ICMS-ST SP débitos                  5,00",
+        "           créditos                 0,00",
+        "           a recolher               5,00",
+        "IPI        débitos                  0,00",
+        "           créditos                 0,00",
+        "           a recolher               0,00",
     };
     EXPECT_EQ(linhas, esperadas);
 }
