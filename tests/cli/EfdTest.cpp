@@ -350,8 +350,9 @@ TEST_F(EfdTest, CtrlCNoTerminalInterrompeSemDeixarArquivo) {
     const pid_t filho = forkpty(&mestre, nullptr, nullptr, &tamanho);
     ASSERT_GE(filho, 0);
     if (filho == 0) {
-        execl(EFD_EXECUTAVEL, "efd", "gerar", "--pasta", pasta.c_str(), "--filial", "1", "--periodo", "03/2024",
-              "--dir", dir.c_str(), nullptr);
+        // O mês padrão, o anterior ao de hoje: o das notas da demonstração.
+        execl(EFD_EXECUTAVEL, "efd", "gerar", "--pasta", pasta.c_str(), "--filial", "1", "--dir", dir.c_str(),
+              "--sim", nullptr);
         _exit(127);
     }
     std::string tela;

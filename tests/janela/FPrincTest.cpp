@@ -375,6 +375,10 @@ private slots:
         const teste::PastaTemporaria saida;
         Escolher("cbxEmpresa", QStringLiteral("1"));
         C<QLineEdit>("edtDiretorio")->setText(QString::fromStdString(saida.caminho().string()));
+        // O mês das notas da demonstração: o anterior ao da sua criação.
+        const QDate mes = QDate::currentDate().addMonths(-1);
+        dm_->cdsParams.DATA_INI = util::DataHora::Data(mes.year(), mes.month(), 1);
+        dm_->cdsParams.DATA_FIM = util::DataHora::Data(mes.year(), mes.month(), mes.daysInMonth());
         dm_->cdsParams.GERAR_C170_SAI = "S";
         janela_->MostrarParametros();
         C<QPushButton>("btnGerarArquivo")->click();
@@ -385,14 +389,13 @@ private slots:
         QVERIFY2(problemas.startsWith(QStringLiteral("%1 problema(s)").arg(dm_->cdsErros.Quantidade())),
                  qPrintable(problemas));
         QVERIFY2(problemas.contains(QStringLiteral("C170")), qPrintable(problemas));
-        QWidget* previa = nullptr;
+        QString previa;
         const auto resposta = teste::AoAbrirDialogo([&](QWidget* dialogo) {
-            previa = dialogo;
+            previa = QString::fromLatin1(dialogo->metaObject()->className());
             static_cast<QDialog*>(dialogo)->reject();
         });
         resultado->findChild<QPushButton*>(QStringLiteral("btnVerProblemas"))->click();
-        QVERIFY(previa);
-        QCOMPARE(previa->metaObject()->className(), "QPrintPreviewDialog");
+        QCOMPARE(previa, QStringLiteral("QPrintPreviewDialog"));
     }
 
     void cancelarInterrompeSemArquivo() {
