@@ -47,6 +47,9 @@ QString TextoProblemas(const app::ResultadoGeracao& r, const core::ListaErros& e
                         .arg(c.erros + erros.ProblemasNaoListados())
                         .arg(c.advertencias)
                         .arg(c.dados);
+    if (erros.ProblemasNaoListados() > 0)
+        texto += QStringLiteral("\nOs grupos contam os primeiros %1 problemas do arquivo; o relatório diz como ver todos.")
+                     .arg(erros.ProblemasArquivo().size());
     int mostrados = 0;
     for (const app::GrupoProblemas& g : app::AgruparProblemas(erros)) {
         if (mostrados++ == kGruposNaTela) break;

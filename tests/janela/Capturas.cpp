@@ -25,13 +25,19 @@
 #include "app/janela/FPrinc.h"
 #include "app/janela/FTiposFiscaisInventario.h"
 #include "app/janela/TraducaoQt.h"
+#include "util/Texto1252.h"
 
 namespace {
 
-// Confirmações respondidas com Sim (fevereiro sem bloco H), para a geração seguir sozinha.
+// Confirmações respondidas com Sim (fevereiro sem bloco H) e avisos no terminal: ninguém está diante
+// da tela para fechar uma caixa de mensagem.
 class MensagensCaptura : public janela::CaixaMensagemQt {
 public:
     bool Confirmacao(const std::string&, bool) override { return true; }
+    void Alerta(const std::string& mensagem) override { std::cerr << util::Cp1252ParaUtf8(mensagem) << "\n"; }
+    void Erro(const std::string& mensagem, const std::string&) override {
+        std::cerr << util::Cp1252ParaUtf8(mensagem) << "\n";
+    }
 };
 
 bool Gravar(QWidget& tela, const QString& arquivo) {
@@ -96,6 +102,7 @@ int main(int argc, char** argv) {
     app::TdmPrinc dm(inicio, mensagens);
     if (!dm.Iniciado()) return 1;
 
+    dm.DefinirFilial(1);
     janela::TfrmSped principal(dm, mensagens, argv[1]);
     janela::TfrmParametros parametros(dm, mensagens, &principal);
     janela::TfrmTiposFiscaisInventario tipos(dm.cdsTiposFisc, &principal);
