@@ -79,7 +79,7 @@ int main(int argc, char** argv) {
     } catch (const CLI::CallForVersion& e) {
         std::cout << e.what() << "\n";
         return 0;
-    } catch (const CLI::ExtrasError& e) {
+    } catch (const CLI::ParseError& e) {
         // Uma palavra no lugar do comando é um comando que não existe.
         if (argc > 1 && argv[1][0] != '-' && app.get_subcommands().empty()) {
             std::cerr << "Comando desconhecido: " << argv[1]
@@ -87,9 +87,6 @@ int main(int argc, char** argv) {
                       << app.help();
             return cli::kUsoIncorreto;
         }
-        std::cerr << cli::MensagemUsoIncorreto(e) << "\n\n" << app.help();
-        return cli::kUsoIncorreto;
-    } catch (const CLI::ParseError& e) {
         std::cerr << cli::MensagemUsoIncorreto(e) << "\n\n" << app.help();
         return cli::kUsoIncorreto;
     }

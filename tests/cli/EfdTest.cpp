@@ -199,6 +199,42 @@ TEST_F(EfdTest, FiliaisEParametros) {
     EXPECT_EQ(Efd("parametros " + Pasta() + " --definir SEMVALOR").saida, 64);
 }
 
+// Chaves de sim ou não só aceitam S ou N; a gravação diz o valor de antes e o de agora; toda chave
+// listada pode ser gravada, também as que a geração lê fora do editor da janela.
+TEST_F(EfdTest, ParametrosDeSimOuNaoEAntesEDepois) {
+    struct Caso {
+        const char* definir;
+        int saida;
+        const char* mensagem;
+    };
+    const Caso kCasos[] = {
+        {"VALIDAR_REG_0205=s", 64, "--definir: VALIDAR_REG_0205 aceita só S ou N (maiúsculas), ou vazio para o padrão"},
+        {"SERIE_DOCTO_3_DIGITOS=Sim", 64, "SERIE_DOCTO_3_DIGITOS aceita só S ou N"},
+        {"VALIDAR_REG_0205=N", 0, "VALIDAR_REG_0205: S → N"},
+        {"VALIDAR_REG_0205=", 0, "VALIDAR_REG_0205: N → (vazio)"},
+        {"VALIDAR_REG_0205=S", 0, "VALIDAR_REG_0205: (vazio) → S"},  // como a demonstração tem
+    };
+    for (const Caso& c : kCasos) {
+        const Resultado r = Efd("parametros " + Pasta() + " --definir '" + c.definir + "'");
+        EXPECT_EQ(r.saida, c.saida) << c.definir << "\n" << r.texto;
+        EXPECT_NE(r.texto.find(c.mensagem), std::string::npos) << c.definir << "\n" << r.texto;
+    }
+    const Resultado lista = Efd("parametros " + Pasta());
+    for (const char* texto : {"AJ_RET_DEBITO_DESC=ESTORNO DE DÉBITO - RET\n    Reg. C197: Descrição de ajuste de Débito do RET.",
+                              "VALIDAR_REG_0205=S\n    Reg. 0205:", "SERIE_DOCTO_3_DIGITOS=", "[S/N]"})
+        EXPECT_NE(lista.texto.find(texto), std::string::npos) << texto << "\n" << lista.texto;
+
+    const Resultado desconhecido = Efd("ajuda");
+    EXPECT_EQ(desconhecido.saida, 64);
+    EXPECT_NE(desconhecido.texto.find("Comando desconhecido: ajuda."), std::string::npos) << desconhecido.texto;
+    const Resultado versao = Efd("--version");
+    EXPECT_EQ(versao.saida, 0);
+    EXPECT_NE(versao.texto.find("efd 1.1.83"), std::string::npos) << versao.texto;
+    const Resultado tipos = Efd("tipos-fiscais " + Pasta());
+    EXPECT_EQ(tipos.saida, 0) << tipos.texto;
+    EXPECT_NE(tipos.texto.find("escolhido para o inventário"), std::string::npos) << tipos.texto;
+}
+
 // Um problema de dados na filial 1 (contabilista inexistente) enquanto o objeto existir. A
 // conexão fecha logo: o motor embutido não divide o banco com o efd.
 class ProblemaDeDados {
