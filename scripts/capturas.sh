@@ -15,8 +15,7 @@ trap 'rm -rf "$DEMO"; tmux kill-session -t efd-capturas 2>/dev/null || true' EXI
 mkdir -p "$SAIDA"
 QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x1024x24" \
     "$BUILD/tests/janela/efd-capturas" "$DEMO" "$SAIDA"
-pdftoppm -png -r 110 -f 1 -l 1 "$SAIDA/relatorio_problemas.pdf" "$SAIDA/relatorio_pagina1"
-mv "$SAIDA/relatorio_pagina1-1.png" "$SAIDA/relatorio_pagina1.png" 2>/dev/null || true
+pdftoppm -png -r 110 -f 1 -singlefile "$SAIDA/relatorio_problemas.pdf" "$SAIDA/relatorio_pagina1"
 echo "$SAIDA/relatorio_pagina1.png"
 
 # O terminal: a mesma geração com problemas em 80 e em 50 colunas, a tela como o usuário a vê.
