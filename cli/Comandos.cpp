@@ -14,12 +14,10 @@
 #include "app/Segredos.h"
 #include "app/validacao/TiposFiscais.h"
 #include "cli/BarraProgresso.h"
+#include "cli/Interrupcao.h"
 #include "cli/MensagensTerminal.h"
+#include "cli/ResumoTerminal.h"
 #include "core/ArquivoTxt.h"
-#include "report/GravarArquivo.h"
-#include "report/ImpressoraPaginas.h"
-#include "report/RenderizadorPdf.h"
-#include "report/RenderizadorTexto.h"
 #include "util/Datas.h"
 #include "util/Executavel.h"
 #include "util/Texto1252.h"
@@ -201,8 +199,8 @@ struct ResumoFilial {
     int saida = kGeracaoFalhou;
 };
 
-// Uma filial pela sequência de app/: validação, geração e relatório de erros, que vai para a tela
-// e para o lado do arquivo, em texto e em PDF. Uma falha é mostrada e fica no resumo.
+// Uma filial pela sequência de app/: validação, geração e o relatório ao lado do arquivo, em
+// texto e em PDF; no terminal, um resumo curto. Uma falha é mostrada e fica no resumo.
 ResumoFilial GerarFilial(app::TdmPrinc& dm, util::CaixaMensagem& mensagens, const OpcoesGerar& o,
                          const app::TFiltroTiposFiscais& filtro, int filial) {
     ResumoFilial r;
@@ -210,16 +208,7 @@ ResumoFilial GerarFilial(app::TdmPrinc& dm, util::CaixaMensagem& mensagens, cons
     try {
         dm.DefinirFilial(filial);
         ProgressoNoTerminal progresso(dm.progresso);
-        report::ImpressoraPaginas impressora([&](const std::vector<report::Pagina>& paginas) {
-            const std::string texto = report::PaginasEmTexto(paginas);
-            std::string tela = util::Cp1252ParaUtf8(texto);
-            std::erase(tela, '\r');
-            std::cout << tela;
-            const std::string base = app::BaseRelatorioErros(dm.cdsParams).string();
-            report::GravarArquivo(base + ".TXT", texto);
-            report::GravarArquivo(base + ".PDF", report::PaginasEmPdf(paginas));
-        });
-        app::PassosGeracao passos{filtro, o.unificar, impressora};
+        app::PassosGeracao passos{filtro, o.unificar};
         passos.aoGerar = [&](int64_t linhas) {
             progresso.Encerrar();
             std::cout << "Arquivo gerado: " << core::NomeArquivoSped(dm.cdsParams).string() << " (" << linhas
@@ -227,18 +216,15 @@ ResumoFilial GerarFilial(app::TdmPrinc& dm, util::CaixaMensagem& mensagens, cons
         };
         const app::ResultadoGeracao g = app::ExecutarGeracao(dm, mensagens, passos);
         if (!g.gerado) {
-            r.saida = kValidacaoRecusada;
+            r.saida = dm.progresso.InterrupcaoPedida() ? int{kInterrompida} : int{kValidacaoRecusada};
+            if (r.saida == kInterrompida) std::cerr << "Geração interrompida.\n";
             return r;
         }
-        r = {filial, g.arquivo, g.linhas, g.problemas, kArquivoGerado};
-        if (g.problemas == 0) return r;
-        r.saida = kArquivoComProblemas;
-        const std::string base = app::BaseRelatorioErros(dm.cdsParams).string();
-        if (g.falhaRelatorio.empty())
-            std::cout << "\n" << g.problemas << " problema(s) de dados e do arquivo; relatório em " << base << ".TXT e .PDF\n";
-        else
-            std::cout << "\n" << g.problemas << " problema(s) de dados e do arquivo, listados acima. O arquivo foi gerado, mas o "
-                      << "relatório não pôde ser gravado ao lado dele: " << ParaTerminal(g.falhaRelatorio) << "\n";
+        r = {filial, g.arquivo, g.linhas, g.problemas, g.problemas == 0 ? kArquivoGerado : kArquivoComProblemas};
+        MostrarResultado(std::cout, g, dm.cdsErros, ColunasSaida());
+    } catch (const core::GeracaoInterrompida&) {
+        std::cerr << "\nGeração interrompida. Nenhum arquivo foi gravado ou substituído.\n";
+        r.saida = kInterrompida;
     } catch (const std::exception& e) {
         std::cerr << "A geração falhou: " << ParaTerminal(e.what()) << "\n";
         r.saida = kGeracaoFalhou;
@@ -251,6 +237,7 @@ std::string Resultado(int saida) {
         case kArquivoGerado: return "gerado";
         case kArquivoComProblemas: return "gerado com problemas";
         case kValidacaoRecusada: return "recusado na validação";
+        case kInterrompida: return "interrompido";
         default: return "falhou";
     }
 }
@@ -275,6 +262,7 @@ int PiorSaida(int a, int b) {
             case kArquivoGerado: return 0;
             case kArquivoComProblemas: return 1;
             case kValidacaoRecusada: return 2;
+            case kInterrompida: return 4;
             default: return 3;
         }
     };
@@ -290,6 +278,7 @@ int Gerar(const OpcoesGerar& o) {
         AplicarOpcoes(o, inicio.pastaInstalacao, dm);
         const std::vector<int> filiais = FiliaisPedidas(o.filial, dm);
         const app::TFiltroTiposFiscais filtro = Filtro(o, dm);
+        const InterrupcaoPorSinal interrupcao(dm.progresso);
         if (filiais.size() == 1) return GerarFilial(dm, mensagens, o, filtro, filiais[0]).saida;
 
         // Várias filiais no mesmo nome de arquivo se substituiriam uma à outra.
@@ -302,6 +291,7 @@ int Gerar(const OpcoesGerar& o) {
                       << std::endl;
             resumo.push_back(GerarFilial(dm, mensagens, o, filtro, filial));
             saida = PiorSaida(saida, resumo.back().saida);
+            if (saida == kInterrompida) break;  // o usuário pediu para parar tudo
         }
         MostrarQuadro(resumo);
         return saida;
@@ -320,19 +310,34 @@ int ListarFiliais(const fs::path& pasta) {
     });
 }
 
-// Só as chaves do editor da janela, com o tamanho que ele aceita.
+// As chaves que o efd lista e grava: as do editor da janela e as outras que a geração lê.
+static std::vector<app::ChaveParametroSped> ChavesGravaveis() {
+    std::vector<app::ChaveParametroSped> chaves(app::ChavesParametrosSped().begin(), app::ChavesParametrosSped().end());
+    chaves.insert(chaves.end(), app::ChavesGeracaoSped().begin(), app::ChavesGeracaoSped().end());
+    return chaves;
+}
+
+// Uma chave que o efd lista, com o tamanho que o editor aceita e, nas de sim ou não, só S ou N.
 static void ConferirDefinicao(const std::string& chave, const std::string& valor1252) {
     std::string aceitas;
-    for (const app::ChaveParametroSped& c : app::ChavesParametrosSped()) {
+    for (const app::ChaveParametroSped& c : ChavesGravaveis()) {
         if (chave == c.chave) {
             if (valor1252.size() > static_cast<size_t>(app::kTamanhoValorParametro))
                 throw UsoIncorreto(fmt::format("--definir: o valor de {} tem {} caracteres; o máximo é {}.", chave,
                                                valor1252.size(), app::kTamanhoValorParametro));
+            if (c.simNao && !valor1252.empty() && valor1252 != "S" && valor1252 != "N")
+                throw UsoIncorreto(fmt::format("--definir: {} aceita só S ou N (maiúsculas), ou vazio para o padrão; "
+                                               "\"{}\" não vale.",
+                                               chave, util::Cp1252ParaUtf8(valor1252)));
             return;
         }
         aceitas += (aceitas.empty() ? "" : ", ") + std::string(c.chave);
     }
     throw UsoIncorreto(fmt::format("--definir: \"{}\" não é uma chave do grupo SPED. As chaves são: {}.", chave, aceitas));
+}
+
+static std::string Mostrado(const std::string& valor1252) {
+    return valor1252.empty() ? "(vazio)" : util::Cp1252ParaUtf8(valor1252);
 }
 
 int Parametros(const fs::path& pasta, const std::string& definir) {
@@ -349,13 +354,27 @@ int Parametros(const fs::path& pasta, const std::string& definir) {
         app::TdmPrinc dm(Inicio(pasta), mensagens);
         if (!dm.Conectado()) return int{kGeracaoFalhou};
         if (!chave.empty()) {
+            const std::string antes = dm.LerParametro("SPED", chave);
             dm.GravarParametro("SPED", chave, valor);
+            std::cout << chave << ": " << Mostrado(antes) << " → " << Mostrado(valor) << "\n";
             return 0;
         }
-        db::Transacao tr(dm.Banco());
-        db::Consulta q(tr, "select PARAM_PA, VALOR_PA from PARAM where GRUPO_PA = 'SPED' order by PARAM_PA");
-        while (q.Proximo())
-            std::cout << q["PARAM_PA"].Texto() << "=" << util::Cp1252ParaUtf8(q["VALOR_PA"].Texto()) << "\n";
+        for (const app::ChaveParametroSped& c : ChavesGravaveis())
+            std::cout << c.chave << "=" << util::Cp1252ParaUtf8(dm.LerParametro("SPED", c.chave)) << "\n    "
+                      << c.descricao << (c.simNao ? " [S/N]" : "") << "\n";
+        return 0;
+    });
+}
+
+int ListarTiposFiscais(const fs::path& pasta) {
+    return Executar("tipos-fiscais", "", [&] {
+        MensagensTerminal mensagens(false);
+        app::TdmPrinc dm(Inicio(pasta), mensagens);
+        if (!dm.Iniciado()) return int{kGeracaoFalhou};
+        for (const app::TTipoFiscal& t : dm.cdsTiposFisc)
+            std::cout << fmt::format("{:<8} {}  {}\n", util::Cp1252ParaUtf8(t.COD_TA), t.SELEC ? "*" : " ",
+                                     util::Cp1252ParaUtf8(t.DESC_TA));
+        std::cout << "* escolhido para o inventário (cópia salva da janela); use --tipos-fiscais em efd gerar\n";
         return 0;
     });
 }

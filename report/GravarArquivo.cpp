@@ -7,6 +7,7 @@
 #include <string>
 #include <system_error>
 
+#include "util/ErroSistema.h"
 #include "util/Texto1252.h"
 
 namespace fs = std::filesystem;
@@ -21,12 +22,12 @@ void GravarArquivo(const fs::path& destino, std::string_view conteudo) {
         std::ofstream saida(temporario, std::ios::binary | std::ios::trunc);
         saida.write(conteudo.data(), static_cast<std::streamsize>(conteudo.size()));
         saida.close();
-        if (saida.fail()) motivo = std::strerror(errno);
+        if (saida.fail()) motivo = util::ErroSistema(errno);
     }
     std::error_code erro;
     if (motivo.empty()) {
         fs::rename(temporario, destino, erro);
-        if (erro) motivo = erro.message();
+        if (erro) motivo = util::ErroSistema(erro.value());
     }
     if (!motivo.empty()) {
         fs::remove(temporario, erro);

@@ -1,5 +1,7 @@
 #include "app/validacao/ValidarGeracao.h"
 
+#include <fmt/format.h>
+
 #include <string_view>
 
 #include "util/Texto1252.h"
@@ -40,7 +42,10 @@ static bool NenhumTipoEscolhido(const TFiltroTiposFiscais& filtro) {
 static std::string Problema(const core::TParametros& params, const core::ListaFiliais& cdsFil,
                             const TFiltroTiposFiscais& filtro) {
     const core::TFilial* filial = cdsFil.Localizar(params.FILIAL);
-    if (!filial) return W("Filial inválida.");
+    if (!filial)
+        return W(fmt::format("Filial inválida.\rO código {} não é de uma filial cadastrada no ERP: escolha a filial na "
+                             "lista \"Empresa\" (na linha de comando, efd filiais lista os códigos).",
+                             params.FILIAL));
     if (Vazio(filial->FANTASIA_FI))
         return W(
             "O campo \"Nome Fantasia\" da filial é de preenchimento obrigatório.\r"
