@@ -122,11 +122,9 @@ void GravarGrupo(core::Geracao& g, char indicador, const TTotaisSubApuracao& tot
 
 }  // namespace
 
+// Todo indicador que um ajuste dos documentos citou tem o seu grupo, também sem valores.
 void GravarSubApuracao(core::Geracao& g) {
-    for (const auto& [indicador, totais] : g.estado.blocoC.subApuracoes)
-        if (totais.debitos > kZero || totais.creditos > kZero || totais.deducoes > kZero ||
-            totais.debitosEspeciais > kZero)
-            GravarGrupo(g, indicador, totais);
+    for (const auto& [indicador, totais] : g.estado.blocoC.subApuracoes) GravarGrupo(g, indicador, totais);
 }
 
 }  // namespace blocks

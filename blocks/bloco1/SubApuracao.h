@@ -26,7 +26,7 @@ TSubApuracao CalcularSubApuracao(const TTotaisSubApuracao& t, bool retEcommerce,
 // Vencimento do 1926: dia 15 do mês seguinte ao do período.
 util::DataHora VencimentoSubApuracao(const util::DataHora& inicio);
 
-// Um grupo por sub-apuração com valores, em ordem de indicador.
+// Um grupo por sub-apuração citada nos ajustes dos documentos, em ordem de indicador.
 void GravarSubApuracao(core::Geracao& g);
 
 }  // namespace blocks

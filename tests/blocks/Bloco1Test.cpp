@@ -241,8 +241,10 @@ protected:
         params.DATA_FIM = DataHora::Data(inicio.ano, inicio.mes, util::DiasNoMes(inicio.ano, inicio.mes));
         return Gerar({{"totais do bloco C",
                        [=](core::Geracao& g) {
-                           g.estado.blocoC.subApuracoes['3'] = {.debitos = Reais(debitos),
-                                                                .creditos = Reais(creditos)};
+                           // Sem valores nenhum ajuste citou a sub-apuração.
+                           if (debitos > 0 || creditos > 0)
+                               g.estado.blocoC.subApuracoes['3'] = {.debitos = Reais(debitos),
+                                                                    .creditos = Reais(creditos)};
                            g.estado.blocoC.retEcommerce = Reais(ret);
                        }},
                       {"bloco 1", blocks::GerarBloco1}});
