@@ -203,6 +203,22 @@ TEST_F(BlocoETest, ApuracaoDoSTPorUFComSaldosPelaFormula) {
     EXPECT_EQ(grupos, esperado);
 }
 
+// O E210 de um arquivo unificado soma campo a campo ao da mesma UF; os saldos saem da soma.
+TEST_F(BlocoETest, E210UnificadoSomaAosDocumentosDaUF) {
+    const auto linhas = GerarBlocoE([](core::Geracao& g) {
+        blocks::AcumularDocumentoST(
+            g, {.origem = "C190", .uf = "SP", .cfop = "6401", .codSit = "00", .valor = Dinheiro::DeReal(100)});
+        blocks::TRegE210 outro;
+        outro.VL_DEVOL_ST = Dinheiro::DeReal(10);
+        outro.VL_RETENCAO_ST = Dinheiro::DeReal(40);
+        outro.DEB_ESP_ST = Dinheiro::DeReal(2);
+        blocks::AcumularE210Unificado(g, "SP", outro);
+    });
+    EXPECT_EQ(Registros(linhas, "E210"), std::vector<std::string>{"|E210|1|0,00|10,00|0,00|0,00|0,00|140,00|0,00|"
+                                                                  "0,00|130,00|0,00|130,00|0,00|2,00|"});
+    EXPECT_TRUE(Registros(linhas, "E250").at(0).starts_with("|E250|999|132,00|"));
+}
+
 // O ST de um documento vai ao campo do E210 que o seu CFOP pede, na UF do participante; o de um
 // ajuste da apuração (E220) ao da quarta posição do código, na UF da tabela do código.
 TEST(AcumularDocumentoST, CadaCfopNoSeuCampo) {
