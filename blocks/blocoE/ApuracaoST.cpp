@@ -78,6 +78,14 @@ void AcumularAjusteDocumentoST(core::Geracao& g, std::string_view codAj, Dinheir
         e210.DEB_ESP_ST += valor;
 }
 
+void AcumularE220Unificado(core::Geracao& g, std::string_view uf, std::string_view codApuracao,
+                           std::string_view descricao, Dinheiro valor) {
+    const auto [e220, novo] =
+        g.estado.apuracao.cdsRegE220.try_emplace({util::Truncar(uf, 2), util::Truncar(codApuracao, 15)});
+    if (novo) e220->second.DESCR_COMPL_AJ = util::Truncar(descricao, 100);
+    e220->second.VL_AJ_APUR += valor;
+}
+
 void AcumularAjusteApuracaoST(core::Geracao& g, std::string_view uf, std::string_view codApuracao,
                               std::string_view descricao, Dinheiro valor) {
     const std::string ufLinha = UFDoAjuste(codApuracao, uf);
@@ -95,9 +103,7 @@ void AcumularAjusteApuracaoST(core::Geracao& g, std::string_view uf, std::string
         case '5': e210.DEB_ESP_ST += valor; break;
         default: break;
     }
-    const auto [e220, novo] = g.estado.apuracao.cdsRegE220.try_emplace({ufLinha, util::Truncar(codApuracao, 15)});
-    if (novo) e220->second.DESCR_COMPL_AJ = util::Truncar(descricao, 100);
-    e220->second.VL_AJ_APUR += valor;
+    AcumularE220Unificado(g, ufLinha, codApuracao, descricao, valor);
 }
 
 void AcumularObrigacaoST(core::Geracao& g, std::string_view uf, std::string_view codOr, Dinheiro valor,

@@ -47,8 +47,11 @@ void AcumularAjusteApuracaoST(core::Geracao& g, std::string_view uf, std::string
 void AcumularObrigacaoST(core::Geracao& g, std::string_view uf, std::string_view codOr, Dinheiro valor,
                          const util::DataHora& vencimento, std::string_view texto, std::string_view codRec);
 
-// Os campos de um E210 de outro arquivo (unificação) somados aos da UF; os saldos são refeitos.
+// Um grupo E200 de outro arquivo (unificação): os campos do E210 somados aos da UF (os saldos são
+// refeitos) e cada E220 dele, que já está nesses campos; as obrigações (E250) por AcumularObrigacaoST.
 void AcumularE210Unificado(core::Geracao& g, std::string_view uf, const TRegE210& valores);
+void AcumularE220Unificado(core::Geracao& g, std::string_view uf, std::string_view codApuracao,
+                           std::string_view descricao, Dinheiro valor);
 
 // E200, E210, E220 e E250 de cada UF com movimento, em ordem de UF.
 void GerarApuracaoST(core::Geracao& g, core::TRegistroEFD& r);

@@ -203,7 +203,8 @@ TEST_F(BlocoETest, ApuracaoDoSTPorUFComSaldosPelaFormula) {
     EXPECT_EQ(grupos, esperado);
 }
 
-// O E210 de um arquivo unificado soma campo a campo ao da mesma UF; os saldos saem da soma.
+// O E210 de um arquivo unificado soma campo a campo ao da mesma UF, com os seus E220 sem somá-los de
+// novo; os saldos saem da soma.
 TEST_F(BlocoETest, E210UnificadoSomaAosDocumentosDaUF) {
     const auto linhas = GerarBlocoE([](core::Geracao& g) {
         blocks::AcumularDocumentoST(
@@ -212,11 +213,14 @@ TEST_F(BlocoETest, E210UnificadoSomaAosDocumentosDaUF) {
         outro.VL_DEVOL_ST = Dinheiro::DeReal(10);
         outro.VL_RETENCAO_ST = Dinheiro::DeReal(40);
         outro.DEB_ESP_ST = Dinheiro::DeReal(2);
+        outro.VL_OUT_DEB_ST = Dinheiro::DeReal(8);
         blocks::AcumularE210Unificado(g, "SP", outro);
+        blocks::AcumularE220Unificado(g, "SP", "SP100009", "OUTRO DEBITO", Dinheiro::DeReal(8));
     });
-    EXPECT_EQ(Registros(linhas, "E210"), std::vector<std::string>{"|E210|1|0,00|10,00|0,00|0,00|0,00|140,00|0,00|"
-                                                                  "0,00|130,00|0,00|130,00|0,00|2,00|"});
-    EXPECT_TRUE(Registros(linhas, "E250").at(0).starts_with("|E250|999|132,00|"));
+    EXPECT_EQ(Registros(linhas, "E210"), std::vector<std::string>{"|E210|1|0,00|10,00|0,00|0,00|0,00|140,00|8,00|"
+                                                                  "0,00|138,00|0,00|138,00|0,00|2,00|"});
+    EXPECT_EQ(Registros(linhas, "E220"), std::vector<std::string>{"|E220|SP100009|OUTRO DEBITO|8,00|"});
+    EXPECT_TRUE(Registros(linhas, "E250").at(0).starts_with("|E250|999|140,00|"));
 }
 
 // O ST de um documento vai ao campo do E210 que o seu CFOP pede, na UF do participante; o de um
