@@ -22,8 +22,11 @@ using util::DataHora;
 
 namespace {
 
-// C195 do frete: o mesmo texto no 0460 e no complemento.
-void ObservacaoFrete(core::Geracao& g, const char* codigo, const char* texto) {
+// C195 do frete: o mesmo texto no 0460 e no complemento. A NFC-e só leva o C195 que tem C197
+// ('comAjuste'): sem ajuste, a observação fica fora dela.
+void ObservacaoFrete(core::Geracao& g, const TNotaSaida& ns, const char* codigo, const char* texto,
+                     bool comAjuste = false) {
+    if (NotaConsumidor(ns) && !comAjuste) return;
     const std::string t = util::W(texto);
     GravarObservacao(g, "C195", codigo, t, t);
 }
@@ -45,10 +48,17 @@ std::string DocumentoTransportador(const std::string& digitos) {
     return "CPF: " + digitos;
 }
 
-void LancamentosAutonomo(core::Geracao& g, const TNotaSaida& ns) {
+// O frete de autônomo tem valores e o código do ajuste está nos parâmetros: o C197 é devido. Sem o
+// código a lista de erros diz o parâmetro, e o valor vai à apuração do ST assim mesmo.
+bool AjusteAutonomoDevido(core::Geracao& g, const TNotaSaida& ns) {
+    if (ns.FRETEICMS_NS <= 0 && ns.VRICMFRETE_NS <= 0) return false;
+    return CodigoAjusteInformado(g, g.params.AJ_FRETE_AUTONOMO_COD, "AJ_FRETE_AUTONOMO_COD",
+                                 "ICMS-ST do frete de autônomo");
+}
+
+void LancamentosAutonomo(core::Geracao& g, const TNotaSaida& ns, bool ajuste) {
     const core::TParametros& p = g.params;
-    if (ns.FRETEICMS_NS <= 0 && ns.VRICMFRETE_NS <= 0) return;
-    if (CodigoAjusteInformado(g, p.AJ_FRETE_AUTONOMO_COD, "AJ_FRETE_AUTONOMO_COD", "ICMS-ST do frete de autônomo"))
+    if (ajuste)
         GravarC197(g, {.COD_AJ = p.AJ_FRETE_AUTONOMO_COD,
                        .DESCR_COMPL_AJ = p.AJ_FRETE_AUTONOMO_DESC,
                        .base = R(ns.FRETEICMS_NS * 10000),
@@ -115,16 +125,18 @@ bool TransportadorNaoInscritoMG(const core::Geracao& g, const TNotaSaida& ns) {
 
 void AjusteFreteSaida(core::Geracao& g, const TNotaSaida& ns) {
     if (ns.UF_NS == core::kUFEmpresa) {
-        ObservacaoFrete(g, "STTRIS",
+        ObservacaoFrete(g, ns, "STTRIS",
                         "ICMS ST de Transporte – Não se aplica o regime - Transporte isento ou não tributado");
     } else if (TransportadorAutonomo(ns)) {
-        ObservacaoFrete(g, "STTRAU",
-                        "ICMS ST de Transporte – responsabilidade do alienante/remetente – Transportador Autônomo");
-        LancamentosAutonomo(g, ns);
+        const bool ajuste = AjusteAutonomoDevido(g, ns);
+        ObservacaoFrete(g, ns, "STTRAU",
+                        "ICMS ST de Transporte – responsabilidade do alienante/remetente – Transportador Autônomo",
+                        ajuste);
+        LancamentosAutonomo(g, ns, ajuste);
     } else if (ns.TPFRETE_NS == "2") {
-        ObservacaoFrete(g, "STTRFO", "ICMS ST de Transporte – Não se aplica o regime - Transporte FOB");
+        ObservacaoFrete(g, ns, "STTRFO", "ICMS ST de Transporte – Não se aplica o regime - Transporte FOB");
     } else if (TransportadorNaoInscritoMG(g, ns)) {
-        ObservacaoFrete(g, "STTRSI",
+        ObservacaoFrete(g, ns, "STTRSI",
                         "ICMS ST de Transporte – responsabilidade do alienante/remetente – Transportador não "
                         "inscrito em MG");
     } else if (ns.TEM_CONHEC_FRETE) {
@@ -168,13 +180,18 @@ void AjusteConhecimentosFrete(core::Geracao& g, const TNotaSaida& ns) {
     }
     if (primeiro) return;
     const core::TParametros& p = g.params;
-    // Ajuste declarado no D197 do próprio conhecimento: aqui só a observação do período.
-    if (p.REG_AJUSTE_ICMS_ST == "D197")
-        return ObservacaoPeriodoConhecimento(g, "C195", primeiraEntrada.SoData() > p.DATA_FIM.SoData());
+    // Ajuste declarado no D197 do próprio conhecimento: aqui só a observação do período (que a NFC-e,
+    // sem o ajuste, não leva).
+    if (p.REG_AJUSTE_ICMS_ST == "D197") {
+        if (!NotaConsumidor(ns))
+            ObservacaoPeriodoConhecimento(g, "C195", primeiraEntrada.SoData() > p.DATA_FIM.SoData());
+        return;
+    }
     int64_t base = 0, icms = 0;
     for (const ConhecimentoFrete& k : conhecimentos) base += k.base, icms += k.icms;
-    ObservacaoFrete(g, "STTRAN", "ST Transporte A apurar");
-    if (base <= 0 && icms <= 0) return;
+    const bool ajuste = base > 0 || icms > 0;
+    ObservacaoFrete(g, ns, "STTRAN", "ST Transporte A apurar", ajuste);
+    if (!ajuste) return;
     GravarC197(g, {.COD_AJ = p.AJ_CONHEC_SAIDA_COD,
                    .DESCR_COMPL_AJ = p.AJ_CONHEC_SAIDA_DESC,
                    .base = base,
@@ -187,13 +204,15 @@ void AjusteConhecimentosFrete(core::Geracao& g, const TNotaSaida& ns) {
 void AjusteFreteAutonomoMG(core::Geracao& g, const TNotaSaida& ns) {
     if (!TransportadorAutonomo(ns) && !TransportadorNaoInscritoMG(g, ns)) return;
     const core::TParametros& p = g.params;
-    GravarObservacao(g, "C195", "STAUFM", "ICMS ST de Transporte",
-                     DocumentoTransportador(core::SomenteNumeros(ns.CNPJ_TRANSPORTADOR)));
     // PERC_BASE_FRETE é uma chave: sem ele a base é reduzida a 80%.
     const double base = p.PERC_BASE_FRETE <= 0 ? ns.BICMFRETE_NS * 0.8 : ns.BICMFRETE_NS;
     const double icms = base * ns.ALIQICMFRETE_NS / 100;
     const std::string& codigo = p.AJ_FRETE_AUT_TRFMG_COD;
-    if (base > 0 || icms > 0) {
+    const bool ajuste = base > 0 || icms > 0;
+    if (ajuste || !NotaConsumidor(ns))
+        GravarObservacao(g, "C195", "STAUFM", "ICMS ST de Transporte",
+                         DocumentoTransportador(core::SomenteNumeros(ns.CNPJ_TRANSPORTADOR)));
+    if (ajuste) {
         GravarC197(g, {.COD_AJ = codigo,
                        .DESCR_COMPL_AJ = p.AJ_FRETE_AUT_TRFMG_DESC,
                        .base = R(base * 10000),
