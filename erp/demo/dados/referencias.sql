@@ -1,18 +1,18 @@
 /* Informações complementares, ajustes e ST do frete da demonstração: os códigos de ajuste dos
-   parâmetros, as observações fiscais com marcadores, os textos de OBSNF, a alíquota do RET por NCM,
-   a filial de Sete Lagoas no regime especial (RET), a cliente da Zona Franca (ICMS repassado) e o
-   transportador autônomo. Os documentos ficam em erp/demo/ReferenciasDemo.cpp. */
+   parâmetros (os do frete, de ajuste do ST no documento, levam o imposto ao E210 sem E220; os do
+   RET têm "2" e "5" na terceira posição, estorno de débito e de crédito da apuração normal, e "3"
+   na quarta, a sub-apuração 1 do bloco 1), as observações fiscais com marcadores, os textos de
+   OBSNF, a alíquota do RET por NCM, a filial de Sete Lagoas no regime especial (RET), a cliente da
+   Zona Franca (ICMS repassado) e o transportador autônomo. Os documentos ficam em erp/demo/ReferenciasDemo.cpp. */
 INSERT INTO PARAM (GRUPO_PA, PARAM_PA, VALOR_PA) VALUES ('SPED', 'AJ_CONHEC_SAIDA_COD', 'MG51000001');
 INSERT INTO PARAM (GRUPO_PA, PARAM_PA, VALOR_PA) VALUES ('SPED', 'AJ_CONHEC_SAIDA_DESC', 'ICMS ST DO FRETE - CONHECIMENTOS');
-INSERT INTO PARAM (GRUPO_PA, PARAM_PA, VALOR_PA) VALUES ('SPED', 'AJ_APUR_CONHEC_SAIDA_COD', 'MG110001');
-INSERT INTO PARAM (GRUPO_PA, PARAM_PA, VALOR_PA) VALUES ('SPED', 'AJ_APUR_CONHEC_SAIDA_DESC', 'ICMS ST SOBRE FRETES');
 INSERT INTO PARAM (GRUPO_PA, PARAM_PA, VALOR_PA) VALUES ('SPED', 'AJ_FRETE_AUTONOMO_COD', 'MG51000002');
 INSERT INTO PARAM (GRUPO_PA, PARAM_PA, VALOR_PA) VALUES ('SPED', 'AJ_FRETE_AUTONOMO_DESC', 'ICMS ST DO FRETE - AUTÔNOMO');
 INSERT INTO PARAM (GRUPO_PA, PARAM_PA, VALOR_PA) VALUES ('SPED', 'AJ_ICMS_REPASSADO_COD', 'MG10000002');
 INSERT INTO PARAM (GRUPO_PA, PARAM_PA, VALOR_PA) VALUES ('SPED', 'AJ_ICMS_REPASSADO_DESC', 'ICMS DISPENSADO - ZONA FRANCA');
-INSERT INTO PARAM (GRUPO_PA, PARAM_PA, VALOR_PA) VALUES ('SPED', 'AJ_RET_DEBITO_COD', 'MG10000001');
+INSERT INTO PARAM (GRUPO_PA, PARAM_PA, VALOR_PA) VALUES ('SPED', 'AJ_RET_DEBITO_COD', 'MG23000001');
 INSERT INTO PARAM (GRUPO_PA, PARAM_PA, VALOR_PA) VALUES ('SPED', 'AJ_RET_DEBITO_DESC', 'ESTORNO DE DÉBITO - RET');
-INSERT INTO PARAM (GRUPO_PA, PARAM_PA, VALOR_PA) VALUES ('SPED', 'AJ_RET_CREDITO_COD', 'MG00000001');
+INSERT INTO PARAM (GRUPO_PA, PARAM_PA, VALOR_PA) VALUES ('SPED', 'AJ_RET_CREDITO_COD', 'MG53000001');
 INSERT INTO PARAM (GRUPO_PA, PARAM_PA, VALOR_PA) VALUES ('SPED', 'AJ_RET_CREDITO_DESC', 'CRÉDITO PRESUMIDO - DEVOLUÇÃO RET');
 INSERT INTO PARAM (GRUPO_PA, PARAM_PA, VALOR_PA) VALUES ('SPED', 'AJ_RET_ESTORNO_CRED_COD', 'MG30000001');
 INSERT INTO PARAM (GRUPO_PA, PARAM_PA, VALOR_PA) VALUES ('SPED', 'AJ_RET_ESTORNO_CRED_DESC', 'ESTORNO DE CRÉDITO - DEVOLUÇÃO RET');
