@@ -84,6 +84,12 @@ protected:
         return k;
     }
 
+    static V CodigosDos0200(const V& linhas) {
+        V codigos;
+        for (const std::string& l : Registros(linhas, "0200")) codigos.push_back(l.substr(6, l.find('|', 6) - 6));
+        return codigos;
+    }
+
     bool TemErro(const std::string& reg, const std::string& trecho) const {
         for (const core::TErro& e : erros.Erros())
             if (e.REG == reg && util::Cp1252ParaUtf8(e.MENS).find(trecho) != std::string::npos) return true;
@@ -396,6 +402,7 @@ INSERT INTO ENTRADAMP (FILIAL_EMP, FORNEC_EMP, DOCTO_EMP, SERIE_EMP, ITEM_EMP, D
     EXPECT_EQ(Registros(linhas, "K200"), V{"|K200|31012024|501|10,000|0||"});
     EXPECT_TRUE(TemErro("K280", "Matéria-prima 599 sem cadastro"));
     EXPECT_TRUE(TemErro("K200", "Produto 9999 sem cadastro"));
+    EXPECT_EQ(CodigosDos0200(linhas), V{"501"});
 }
 
 TEST_F(BlocoKTest, DesmontagemEReclassificacaoComQuantidadeInvalidaFicamForaComErro) {
@@ -420,6 +427,37 @@ INSERT INTO ESTOQUE_MOV_INT_ITENS (ID_IT, ID_ESTOQUE_MOV_INT_IT, ENTSAI_IT, QTDE
     EXPECT_TRUE(TemErro("K210", "Desmontagem do item 1010.01.M no período com quantidade de origem -1,000"));
     EXPECT_TRUE(TemErro("K215", "Desmontagem do item 501 para 503 com a quantidade -2,000"));
     EXPECT_TRUE(TemErro("K220", "Reclassificação de 12/01/2024 de 501 para 503 com as quantidades -2,000 e 2,000"));
+}
+
+TEST_F(BlocoKTest, LinhaQueFicaForaNaoDeixaO0200DosItens) {
+    // 503, 1010.01.G e 1010.01.P só aparecem em linhas que ficam fora: a desmontagem 1 com a origem
+    // negativa, o destino negativo da desmontagem 3, a transferência 2 com a origem negativa e o item
+    // faturado 1010.01.P entregue como 1010.01.G com quantidade negativa.
+    erp.Executar(R"(
+INSERT INTO ESTOQUE_MOV_INT (ID_MI, FILIAL_MI, TIPO_MOV_MI, DATA_MOV_MI) VALUES (1, 1, 'D', '2024-01-10');
+INSERT INTO ESTOQUE_MOV_INT (ID_MI, FILIAL_MI, TIPO_MOV_MI, DATA_MOV_MI) VALUES (2, 1, 'T', '2024-01-11');
+INSERT INTO ESTOQUE_MOV_INT (ID_MI, FILIAL_MI, TIPO_MOV_MI, DATA_MOV_MI) VALUES (3, 1, 'D', '2024-01-12');
+INSERT INTO ESTOQUE_MOV_INT_ITENS (ID_IT, ID_ESTOQUE_MOV_INT_IT, ENTSAI_IT, QTDE_IT, PROD_IT, PADRON_IT, TAMANHO_IT)
+VALUES (1, 1, 'S', -1, '1010', '01', 'G');
+INSERT INTO ESTOQUE_MOV_INT_ITENS (ID_IT, ID_ESTOQUE_MOV_INT_IT, ENTSAI_IT, QTDE_IT, MPRIMA_IT) VALUES (2, 1, 'E', 5, 503);
+INSERT INTO ESTOQUE_MOV_INT_ITENS (ID_IT, ID_ESTOQUE_MOV_INT_IT, ENTSAI_IT, QTDE_IT, MPRIMA_IT) VALUES (3, 2, 'S', -2, 503);
+INSERT INTO ESTOQUE_MOV_INT_ITENS (ID_IT, ID_ESTOQUE_MOV_INT_IT, ENTSAI_IT, QTDE_IT, PROD_IT, PADRON_IT, TAMANHO_IT)
+VALUES (4, 2, 'E', 2, '1010', '01', 'P');
+INSERT INTO ESTOQUE_MOV_INT_ITENS (ID_IT, ID_ESTOQUE_MOV_INT_IT, ENTSAI_IT, QTDE_IT, MPRIMA_IT) VALUES (5, 3, 'S', 2, 501);
+INSERT INTO ESTOQUE_MOV_INT_ITENS (ID_IT, ID_ESTOQUE_MOV_INT_IT, ENTSAI_IT, QTDE_IT, PROD_IT, PADRON_IT, TAMANHO_IT)
+VALUES (6, 3, 'E', 1, '1010', '01', 'M');
+INSERT INTO ESTOQUE_MOV_INT_ITENS (ID_IT, ID_ESTOQUE_MOV_INT_IT, ENTSAI_IT, QTDE_IT, MPRIMA_IT) VALUES (7, 3, 'E', -1, 503);
+INSERT INTO NOTASAI (FILIAL_NS, DOCTO_NS, SERIE_NS, TPNOTA_NS, CHAVE_NFE_NS) VALUES (1, 10, '1', 'S', '');
+INSERT INTO ITENSNS (FILIAL_SA, DOCTO_SA, SERIE_SA, ITEM_SA, DATA_SA, PROD_SA, COD_PROD_SA, COD_PADRON_SA, TAMANHO_SA,
+    UN_SA, MOV_FISICA_SA) VALUES (1, 10, '1', 1, '2024-01-15 10:00:00', '1010.01.P', '1010', '01', 'P', 'PC', 'S');
+INSERT INTO ITENSNS_DET_IT_FAT (FILIAL_DI, DOCTO_DI, SERIE_DI, ITEM_ITENSNS_DI, PROD_DI, PADRON_DI, TAM_DI, QTDE_DI)
+VALUES (1, 10, '1', 1, '1010', '01', 'G', -3);
+)");
+    const V linhas = Gerar();
+    EXPECT_EQ(Registros(linhas, "K210"), V{"|K210||||501|2,000|"});
+    EXPECT_EQ(Registros(linhas, "K215"), V{"|K215|1010.01.M|1,000|"});
+    EXPECT_TRUE(Registros(linhas, "K220").empty());
+    EXPECT_EQ(CodigosDos0200(linhas), (V{"1010.01.M", "501"}));
 }
 
 TEST_F(BlocoKTest, ProdutoEmPoderDeTerceirosValeParaOIRComoOProprio) {
