@@ -92,6 +92,7 @@ struct Verificador::Estado {
     std::vector<Achado> achados;
     size_t limite = SIZE_MAX;
     int64_t total = 0;
+    int64_t erros = 0;
     std::unique_ptr<interno::Regras> regras;
 
     int64_t fisica = 0;  // número da linha no arquivo
