@@ -149,7 +149,8 @@ private:
         bool aberta = false;
     } k230_;
     std::map<std::string, int64_t> difalUfs_;  // UF → linha ("" UF desconhecida)
-    std::set<std::string> e300Ufs_;
+    std::set<std::string> e300Ufs_, e200Ufs_;
+    std::map<std::string, int64_t> stUfs_;  // UF com ICMS-ST nos analíticos → primeira linha
     int64_t quebradas_ = 0;
     MapaTexto<int64_t> primeiraLinha_;
     std::map<std::string, int64_t> paiAberto_;  // E100/E200/E300/E500 → linha do aberto

@@ -70,6 +70,11 @@ void Regras::Fim() {
     if ((stTotal_ > 0 || stAjuste_) && !conta("E200"))
         Problema("e200_obrigatorio", linhaSt_, "", "", "",
                  util::W("ICMS ST nos documentos sem apuração do ST (E200)"));
+    if (conta("E200"))
+        for (const auto& [uf, linha] : stUfs_)
+            if (!e200Ufs_.count(uf))
+                Problema("e200_obrigatorio", linha, "", "", uf,
+                         Texto("ICMS-ST para {} nos documentos sem apuração do ST (E200) dessa UF", uf));
     for (const auto& [uf, linha] : difalUfs_)
         if ((uf.empty() && e300Ufs_.empty()) || (!uf.empty() && !e300Ufs_.count(uf)))
             Problema("e300_obrigatorio", linha, "C101", "", uf,

@@ -45,7 +45,7 @@ std::pair<int, int> Regras::ConferirPeriodo(int64_t i, std::string_view reg, std
 void Regras::RE200(int64_t i, const Campos& p, std::string_view reg) {
     const Especie& e = *e_.EspecieDe(reg);
     const std::string uf(Pega(p, e, "UF"));
-    if (reg == "E300") e300Ufs_.insert(uf);
+    (reg == "E300" ? e300Ufs_ : e200Ufs_).insert(uf);
     if (!UfValida(uf)) Problema("uf", i, reg, "UF", uf, util::W("não é a sigla de uma UF"));
     const auto [ini, fin] = ConferirPeriodo(i, reg, Pega(p, e, "DT_INI"), Pega(p, e, "DT_FIN"));
     const bool primeiro = ++periodosUf_[std::string(reg) + uf] == 1;

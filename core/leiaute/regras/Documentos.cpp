@@ -35,6 +35,23 @@ void Regras::RDocumento(int64_t i, const Campos& p, std::string_view reg) {
     else if (reg == "C500")
         d->uf = UfDoCodigo(Pega(p, e, "COD_MUN_DEST"));
     if (reg == "C100") ChaveUnica(i, p, e, *d);
+    if (reg == "C500") {
+        if (d->mod == "66" && !Pega(p, e, "SUB").empty())
+            Problema("c500_modelo", i, reg, "SUB", Pega(p, e, "SUB"),
+                     util::W("NF3e (modelo 66) sem subsérie"));
+        if (d->mod == "66" && d->oper == "1" && !Pega(p, e, "COD_PART").empty() &&
+            Pega(p, e, "IND_DEST") != "1")
+            Problema("c500_modelo", i, reg, "COD_PART", Pega(p, e, "COD_PART"),
+                     util::W("NF3e de saída só com participante quando IND_DEST é 1"));
+        // Ligação e grupo de tensão: obrigatórios na saída do modelo 06, ausentes no modelo 66.
+        for (const std::string_view n : {"TP_LIGACAO", "COD_GRUPO_TENSAO"}) {
+            const std::string_view v = Pega(p, e, n);
+            if (d->mod == "06" && d->oper == "1" && v.empty())
+                Problema("c500_modelo", i, reg, n, v, util::W("obrigatório na saída do modelo 06"));
+            else if (d->mod == "66" && !v.empty())
+                Problema("c500_modelo", i, reg, n, v, util::W("não se informa na NF3e (modelo 66)"));
+        }
+    }
     const std::string_view num = Pega(p, e, "NUM_DOC");
     if (!num.empty() && num.find_first_not_of('0') == std::string_view::npos)
         Problema("num_doc_zero", i, reg, "NUM_DOC", num,
@@ -401,7 +418,9 @@ void Regras::SomarUf(bool st, const std::string& uf, char campo, std::string_vie
 }
 
 void Regras::SomarSt(const Documento& d, std::string_view cfop, int64_t icmsSt) {
-    SomarSt(d.uf.empty() ? uf_ : d.uf, d.reg, d.sit, d.data, cfop, icmsSt);
+    const std::string& uf = d.uf.empty() ? uf_ : d.uf;
+    stUfs_.emplace(uf, e_.linhaAtual);
+    SomarSt(uf, d.reg, d.sit, d.data, cfop, icmsSt);
 }
 
 void Regras::SomarSt(std::string_view uf, std::string_view reg, std::string_view sit, int data,
@@ -500,6 +519,9 @@ constexpr Regra kRegras[] = {
     {"datas_documento", "C100 C500 D100", "DT_DOC DT_E_S DT_A_P",
      "C100.DT_DOC C100.DT_E_S C500.DT_DOC C500.DT_E_S D100.DT_DOC", Gravidade::Erro,
      "datas até o fim do período; entrada ou saída não antes da emissão"},
+    {"c500_modelo", "C500", "SUB COD_PART TP_LIGACAO COD_GRUPO_TENSAO",
+     "C500.SUB C500.COD_PART/2 C500.TP_LIGACAO C500.COD_GRUPO_TENSAO", Gravidade::Erro,
+     "campos da conta de energia pelo modelo (06 ou NF3e 66)"},
     {"nfce_participante", "C100", "COD_PART", "C100.COD_PART", Gravidade::Erro,
      "NFC-e sem participante"},
     {"c100_repetido", "C100", "", "C100.REG", Gravidade::Erro,
