@@ -683,8 +683,6 @@ constexpr Regra kRegras[] = {
     {"9990", "9990", "QTD_LIN_9", "9990.QTD_LIN_9", Gravidade::Erro, "o 9990 conta o bloco 9"},
     {"9999", "9999", "QTD_LIN", "9999.QTD_LIN", Gravidade::Erro,
      "o 9999 é a última linha e conta o arquivo"},
-    {"cod_ver", "0000", "COD_VER", "0000.COD_VER", Gravidade::Erro,
-     "versão do leiaute válida para o período"},
 };
 
 }  // namespace

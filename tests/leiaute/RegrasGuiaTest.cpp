@@ -24,7 +24,9 @@ std::string Ler(const std::string& caminho) {
 TEST(Catalogo, CadaRegraEstaNoArquivoQueADeclaraUmaVezSo) {
     std::set<std::string_view> ids;
     for (const leiaute::ListaRegras& l : leiaute::Catalogo()) {
-        const std::string fonte = Ler(std::string(EFD_FONTES) + "/" + std::string(l.arquivo));
+        // O arquivo da lista, ou a condução comum (RegrasGuia.cpp), que aplica as de identificação.
+        const std::string fonte = Ler(std::string(EFD_FONTES) + "/" + std::string(l.arquivo)) +
+                                  Ler(std::string(EFD_FONTES) + "/core/leiaute/RegrasGuia.cpp");
         ASSERT_FALSE(fonte.empty()) << l.arquivo;
         for (const leiaute::Regra& r : l.regras) {
             EXPECT_TRUE(ids.insert(r.id).second) << "regra repetida: " << r.id;
@@ -119,7 +121,7 @@ TEST(RegrasGuia, CadaDefeitoNaSuaRegra) {
          {"e250_soma"}},
         {"E210 com a conta errada",
          Troca(ComSt(), "E210", 13, "11,00"),
-         {"e210_formula"}},
+         {"e210_formula", "e250_soma"}},
         {"FCP da venda fora do E310",
          Depois(Depois(Corpo(), "C100", {"|C101|2,00|0,00|0,00|"}), "E116",
                 {"|E300|MG|01012026|31012026|",
@@ -129,9 +131,9 @@ TEST(RegrasGuia, CadaDefeitoNaSuaRegra) {
          Troca(Depois(Corpo(), "E116", {"|E500|0|01012026|31012026|", "|E510|5101|50|100,00|100,00|10,00|",
                                         "|E520|0,00|0,00|0,00|0,00|0,00|0,00|0,00|"}),
                "0000", 15, "1"),
-         {"e520_e510"}},
+         {"e520_e510", "ind_ativ"}},
         {"VL_DOC diferente dos VL_OPR", Troca(Corpo(), "C100", 12, "101,00"), {"c100_vl_doc"}},
-        {"nota repetida", Depois(Corpo(), "C190", {Corpo()[7], Corpo()[8]}), {"c100_repetido"}},
+        {"nota repetida", Depois(Corpo(), "C190", {Corpo()[7], Corpo()[8]}), {"c100_repetido", "e110_documentos"}},
         {"COD_VER de outro período", Troca(Corpo(), "0000", 2, "019"), {"cod_ver"}},
         {"COD_VER de vinte algarismos", Troca(Corpo(), "0000", 2, std::string(20, '9')),
          {"tamanho_fixo", "cod_ver"}},
@@ -139,14 +141,14 @@ TEST(RegrasGuia, CadaDefeitoNaSuaRegra) {
         {"K235 com quantidade negativa", Troca(ComProducao(), "K235", 4, "-17,500"), {"k_quantidade"}},
         {"K230 com ordem sem data de início", Troca(ComProducao(), "K230", 2, ""), {"k_ordem"}},
         {"K230 com data de início depois do K100", Troca(ComProducao(), "K230", 2, "01022026"),
-         {"k_datas", "k_datas"}},
+         {"k_datas", "k_datas", "k_datas"}},
         {"K235 fora das datas da ordem", Troca(ComProducao(), "K235", 2, "25012026"), {"k_datas"}},
         {"K235 igual ao produto", Troca(ComProducao(), "K235", 3, "I1"), {"k_mesmo_item", "mestre_sem_uso"}},
         {"K210 com quantidade negativa",
-         Depois(ComProducao(), "K235", {"|K210|||||I1|-2,000|", "|K215|I2|2,000|"}),
+         Depois(ComProducao(), "K235", {"|K210||||I1|-2,000|", "|K215|I2|2,000|"}),
          {"k_quantidade"}},
         {"K215 igual à origem",
-         Depois(ComProducao(), "K235", {"|K210|||||I1|2,000|", "|K215|I1|2,000|"}),
+         Depois(ComProducao(), "K235", {"|K210||||I1|2,000|", "|K215|I1|2,000|"}),
          {"k_mesmo_item"}},
         {"0210 com o próprio item",
          Depois(Corpo(), "0200", {"|0210|I1|1,000000|0,0000|"}),

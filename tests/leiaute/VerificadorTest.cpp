@@ -52,10 +52,10 @@ TEST(Verificador, CadaProblemaNaSuaRegra) {
          {"tamanho_max"}},
         {"tamanho fixo",
          corpo([](Linhas c) { return Troca(c, "0000", 2, "20"); }),
-         {"tamanho_fixo"}},
+         {"tamanho_fixo", "cod_ver"}},
         {"número com ponto",
          corpo([](Linhas c) { return Troca(c, "C100", 12, "100.00"); }),
-         {"numero"}},
+         {"numero", "c100_vl_doc"}},
         {"casas decimais demais",
          corpo([](Linhas c) { return Troca(c, "H010", 4, "2,0000001"); }),
          {"decimais"}},
@@ -140,12 +140,12 @@ TEST(Verificador, CadaProblemaNaSuaRegra) {
 }
 
 TEST(Verificador, ProblemaTrazLinhaRegistroCampoValorEDocumento) {
-    const auto problemas = Conferir(Montar(Troca(Corpo(), "C100", 12, "100.00")));
+    const auto problemas = Conferir(Montar(Troca(Corpo(), "C100", 14, "1.00")));
     ASSERT_EQ(problemas.size(), 1u);
     EXPECT_EQ(problemas[0].linha, 10);
     EXPECT_EQ(
         leiaute::Descrever(problemas[0]),
-        "linha 10: C100 VL_DOC=\"100.00\": n\xFAmero inv\xE1lido (v\xEDrgula decimal) (NF sa\xED"
+        "linha 10: C100 VL_DESC=\"1.00\": n\xFAmero inv\xE1lido (v\xEDrgula decimal) (NF sa\xED"
         "da num. 123)");
 }
 

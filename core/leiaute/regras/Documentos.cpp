@@ -395,7 +395,7 @@ void Regras::RAjuste(const Campos& p, std::string_view reg) {
     if (t4 == '1') {
         // E210 campos 07, 10, 12 e 15: pela UF da tabela do ajuste.
         const std::string uf(UfValida(aj.substr(0, 2)) ? aj.substr(0, 2) : std::string_view(uf_));
-        static constexpr std::string_view kCampos = "ccc ddd xe";  // 3º caractere → campo
+        static constexpr std::string_view kCampos = "cccdddxe";  // 3º caractere → campo
         const size_t k = static_cast<size_t>(t3 - '0');
         if (k < kCampos.size() && kCampos[k] != ' ') {
             char campo = kCampos[k];
