@@ -87,6 +87,8 @@ Regras::Grupo* Regras::Topo(std::string_view reg) {
 
 void Regras::Linha(std::string_view reg, int64_t i, const Campos& p, const Especie& e) {
     if (!e.documentos.empty() || !e.chaves.empty()) Identificacoes(e, i, reg, p);
+    if (!e.simples.empty() || !e.chave.empty() || e.obrigacao) RegrasDeTabela(e, i, reg, p);
+    if (!e.tabelas.empty()) Tabelas(e, i, reg, p);
     switch (Cod(reg)) {
         case Cod("0000"):
             return R0000(i, p);

@@ -50,6 +50,8 @@ private:
                       std::string_view ser, std::string_view num, std::string_view emit,
                       std::string_view nome, const std::string& rotulo);
 
+    void Tabelas(const Especie& e, int64_t i, std::string_view reg, const Campos& p);
+    void RegrasDeTabela(const Especie& e, int64_t i, std::string_view reg, const Campos& p);
     void R0000(int64_t i, const Campos& p);
     void R0150(int64_t i, const Campos& p);
     void R0200(const Campos& p);
@@ -150,7 +152,9 @@ private:
     } k230_;
     std::map<std::string, int64_t> difalUfs_;  // UF → linha ("" UF desconhecida)
     std::set<std::string> e300Ufs_, e200Ufs_;
-    std::map<std::string, int64_t> stUfs_;  // UF com ICMS-ST nos analíticos → primeira linha
+    std::map<std::string, int64_t> stUfs_;
+    // Chaves já vistas de cada registro sob o pai aberto: registro → (linha do pai, chaves).
+    std::map<std::string, std::pair<int64_t, std::unordered_set<uint64_t>>, std::less<>> chavesRegistro_;  // UF com ICMS-ST nos analíticos → primeira linha
     int64_t quebradas_ = 0;
     MapaTexto<int64_t> primeiraLinha_;
     std::map<std::string, int64_t> paiAberto_;  // E100/E200/E300/E500 → linha do aberto

@@ -155,6 +155,11 @@ constexpr Ref kReferencias[] = {
     {"K215", "COD_ITEM_DEST", "0200"}, {"K280", "COD_ITEM", "0200"},
     {"1400", "COD_ITEM_IPM", "0200"},  {"0210", "COD_ITEM_COMP", "0200"},
     {"C197", "COD_ITEM", "0200"},      {"C170", "UNID", "0190"},
+    {"C190", "COD_OBS", "0460"},       {"C590", "COD_OBS", "0460"},
+    {"D590", "COD_OBS", "0460"},       {"C500", "COD_INF", "0450"},
+    {"D100", "COD_INF", "0450"},       {"D500", "COD_INF", "0450"},
+    {"E313", "COD_ITEM", "0200"},      {"1105", "COD_ITEM", "0200"},
+    {"1110", "COD_PART", "0150"},      {"1110", "UNID", "0190"},
     {"0200", "UNID_INV", "0190"},      {"0220", "UNID_CONV", "0190"},
     {"H010", "UNID", "0190"},          {"C170", "COD_NAT", "0400"},
     {"C110", "COD_INF", "0450"},       {"C195", "COD_OBS", "0460"},
@@ -197,6 +202,8 @@ std::unique_ptr<Especie> MontarEspecie(const Registro& r, int codVer) {
         if (const char t = Identificacao(c.nome)) e->documentos.emplace_back(k, t);
         if (Comeca(c.nome, "CH") && c.tamanho == 44 && c.tamanhoFixo) e->chaves.push_back(k);
     }
+    interno::PrepararRegrasDeCampo(*e);
+    interno::PrepararTabelas(*e);
     return e;
 }
 

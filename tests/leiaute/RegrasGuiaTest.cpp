@@ -34,8 +34,9 @@ TEST(Catalogo, CadaRegraEstaNoArquivoQueADeclaraUmaVezSo) {
             const std::string citado = "\"" + std::string(r.id) + "\"";
             size_t vezes = 0;
             for (size_t k = fonte.find(citado); k != std::string::npos; k = fonte.find(citado, k + 1)) ++vezes;
-            if (r.id != "totais_c100" && r.id != "totais_d100" && r.id != "totais_c500")
+            if (r.id != "totais_c100" && r.id != "totais_d100" && r.id != "totais_c500") {
                 EXPECT_GE(vezes, 2u) << r.id << " não é aplicada em " << l.arquivo;
+            }
         }
     }
 }
@@ -150,6 +151,15 @@ TEST(RegrasGuia, CadaDefeitoNaSuaRegra) {
         {"K215 igual à origem",
          Depois(ComProducao(), "K235", {"|K210||||I1|2,000|", "|K215|I1|2,000|"}),
          {"k_mesmo_item"}},
+        {"CFOP que é título de grupo", Troca(Troca(Corpo(), "C190", 3, "5100"), "C190", 3, "5100"),
+         {"tabela_cfop"}},
+        {"CST fora da tabela", Troca(Corpo(), "C190", 2, "099"), {"tabela_cst"}},
+        {"município que não existe", Troca(Corpo(), "0150", 8, "3100000"), {"tabela_municipio"}},
+        {"país que não existe", Troca(Corpo(), "0150", 4, "09998"), {"tabela_pais"}},
+        {"insumo repetido no dia", Depois(ComProducao(), "K235", {"|K235|10012026|I2|1,000||"}),
+         {"chave_repetida"}},
+        {"obrigação com mês de referência futuro", Troca(Corpo(), "E116", 10, "022026"), {"obrigacao_mes"}},
+        {"obrigação com processo sem indicador", Troca(Corpo(), "E116", 6, "123"), {"obrigacao_processo"}},
         {"0210 com o próprio item",
          Depois(Corpo(), "0200", {"|0210|I1|1,000000|0,0000|"}),
          {"registro_extinto", "0210_componente"}},

@@ -17,7 +17,8 @@ void Regras::RK2xx(int64_t i, const Campos& p, std::string_view reg) {
     const Especie& e = *e_.EspecieDe(reg);
     auto campo = [&](std::string_view n) { return Pega(p, e, n); };
     // Quantidades: nenhuma negativa; as do K220 maiores que zero.
-    for (const std::string_view n : {"QTD", "QTD_ORI", "QTD_DES", "QTD_DEST", "QTD_ENC"}) {
+    for (const std::string_view n :
+         {"QTD", "QTD_ORI", "QTD_DES", "QTD_DEST", "QTD_ENC", "QTD_COR_POS", "QTD_COR_NEG"}) {
         const std::string_view q = campo(n);
         if (q.empty()) continue;
         if (q[0] == '-')
@@ -35,6 +36,9 @@ void Regras::RK2xx(int64_t i, const Campos& p, std::string_view reg) {
             Problema("proprietario_sem_participante", i, reg, "COD_PART", "",
                      Texto("IND_EST {} exige o participante", campo("IND_EST")));
     } else if (c == Cod("K280")) {
+        if (!campo("QTD_COR_POS").empty() && !campo("QTD_COR_NEG").empty())
+            Problema("k_quantidade", i, reg, "QTD_COR_NEG", campo("QTD_COR_NEG"),
+                     util::W("só uma das correções (positiva ou negativa) é informada"));
         if (const int d = DataNumero(campo("DT_EST")); d && k100Ini_ && d >= k100Ini_)
             Problema("k_datas", i, reg, "DT_EST", campo("DT_EST"),
                      util::W("a data do estoque corrigido deve ser anterior ao período do K100"));
@@ -105,7 +109,7 @@ namespace {
 
 constexpr Regra kRegras[] = {
     {"k_quantidade", "K200 K210 K215 K220 K230 K235 K280", "QTD QTD_ORI QTD_DES QTD_DEST QTD_ENC",
-     "K220.QTD_ORI K220.QTD_DEST K230.QTD_ENC K280.COD_ITEM/2", Gravidade::Erro,
+     "K220.QTD_ORI K220.QTD_DEST K230.QTD_ENC K280.COD_ITEM/2 K280.COD_ITEM/3", Gravidade::Erro,
      "quantidades não negativas; K220 maiores que zero; K230 pela situação da ordem"},
     {"k_ordem", "K210 K230", "DT_INI_OS COD_DOC_OS DT_INI_OP COD_DOC_OP",
      "K210.COD_DOC_OS K230.COD_DOC_OP", Gravidade::Erro,
