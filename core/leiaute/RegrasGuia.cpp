@@ -76,6 +76,7 @@ void Regras::Fechar(Aberto& a) {
     if (a.grupo && a.grupo->reg == "E210") FecharE210(*a.grupo);
     if (a.grupo && a.grupo->reg == "E310") FecharE310(*a.grupo);
     if (a.grupo && a.grupo->reg == "E520") FecharE520(*a.grupo);
+    if (a.grupo && a.grupo->reg == "1920") Fechar1920(*a.grupo);
     if (a.grupo && a.grupo->reg == "H005") FecharH005(*a.grupo);
 }
 
@@ -170,6 +171,17 @@ void Regras::Linha(std::string_view reg, int64_t i, const Campos& p, const Espec
             return RE510(i, p);
         case Cod("K100"):
             return RK100(i, p);
+        case Cod("1900"):
+            return R1900(p);
+        case Cod("1910"):
+            return R1910(i, p);
+        case Cod("1920"):
+            return RGrupo(i, p, reg);
+        case Cod("1921"):
+        case Cod("1926"):
+            return RFilhoApuracao(i, p, reg);
+        case Cod("C113"):
+            return RC113(i, p);
         case Cod("K210"):
         case Cod("K215"):
         case Cod("K220"):

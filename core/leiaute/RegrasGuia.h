@@ -87,6 +87,11 @@ private:
     void FecharE520(Grupo& g);
     std::optional<int64_t> SomaUf(bool st, const std::string& uf, char campo, const Grupo& g);
     void RK100(int64_t i, const Campos& p);
+    void R1900(const Campos& p);
+    void R1910(int64_t i, const Campos& p);
+    void Fechar1920(Grupo& g);
+    std::optional<int64_t> SomaSub(const std::string& ind, char terceiro, const Grupo& g);
+    void RC113(int64_t i, const Campos& p);
     void RK2xx(int64_t i, const Campos& p, std::string_view reg);
     void RH005(int64_t i, const Campos& p);
     void RH010(int64_t i, const Campos& p);
@@ -137,7 +142,11 @@ private:
         int ini = 0, fin = 0;
         bool primeiro = false;
     };
-    std::optional<Periodo> e200_, e300_;
+    std::optional<Periodo> e200_, e300_, e1910_;
+    std::string sub1900_;  // IND_APUR_ICMS do 1900 aberto
+    // Ajustes dos documentos da sub-apuração: (indicador, 3º caractere) → data → valor.
+    std::map<ChaveUf, std::map<int, int64_t>> sub_;
+    std::map<ChaveUf, int64_t> subExt_;
     std::map<std::string, int> periodosUf_;  // "E200 SP" → quantos
     struct E500 {
         int64_t deb = 0, cred = 0;

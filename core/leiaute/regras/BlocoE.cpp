@@ -26,8 +26,14 @@ void Regras::RGrupo(int64_t i, const Campos& p, std::string_view reg) {
         g->temPeriodo = uf->ini && uf->fin;
         g->primeiro = uf->primeiro;
     }
+    if (reg == "1920" && e1910_) {
+        g->uf = e1910_->uf;  // o indicador da sub-apuração
+        g->periodo = {e1910_->ini, e1910_->fin};
+        g->temPeriodo = e1910_->ini && e1910_->fin;
+        g->primeiro = e1910_->primeiro;
+    }
     if (reg == "H005") h005_ = g.get();
-    abertos_.push_back({reg == "H005" ? 2 : 3, nullptr, std::move(g)});
+    abertos_.push_back({reg == "H005" ? 2 : reg == "1920" ? 4 : 3, nullptr, std::move(g)});
 }
 
 std::pair<int, int> Regras::ConferirPeriodo(int64_t i, std::string_view reg, std::string_view ini,
@@ -75,6 +81,7 @@ void Regras::RFilhoApuracao(int64_t i, const Campos& p, std::string_view reg) {
     const std::string_view pai = c == Cod("E111") || c == Cod("E116")   ? "E110"
                                  : c == Cod("E220") || c == Cod("E250") ? "E210"
                                  : c == Cod("E530")                     ? "E520"
+                                 : c == Cod("1921") || c == Cod("1926") ? "1920"
                                                                         : "E310";
     const bool ajuste = c == Cod("E220") || c == Cod("E311");
     if (ajuste && !Positivo(p.size() > 3 ? p[3] : ""))
@@ -82,7 +89,7 @@ void Regras::RFilhoApuracao(int64_t i, const Campos& p, std::string_view reg) {
                  util::W("deve ser maior que zero"));
     Grupo* g = Topo(pai);
     if (!g) return;
-    if (c == Cod("E111") || ajuste) {
+    if (c == Cod("E111") || c == Cod("1921") || ajuste) {
         const std::string_view cod = p[1];
         if (cod.size() >= 4)
             g->somas[std::string(cod.substr(2, 2))] += Centavos(p.size() > 3 ? p[3] : "");

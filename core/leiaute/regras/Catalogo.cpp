@@ -15,7 +15,7 @@ const std::vector<ListaRegras>& Catalogo() {
     static const std::vector<ListaRegras> listas = {
         regras::RegrasLeiaute(), regras::RegrasArquivo(),    regras::RegrasBloco0(),
         regras::RegrasDocumentos(), regras::RegrasBlocoE(), regras::RegrasBlocoH(),
-        regras::RegrasBlocoK(), regras::RegrasCampos(),
+        regras::RegrasBlocoK(), regras::RegrasBloco1(), regras::RegrasCampos(),
         regras::RegrasTabelas()};
     return listas;
 }

@@ -392,6 +392,19 @@ void Regras::RAjuste(const Campos& p, std::string_view reg) {
         else if (data)
             debEsp_[data] += v;
     }
+    if (std::string_view("345678").find(t4) != std::string_view::npos &&
+        (t3 == '2' || t3 == '5' || t3 == '6')) {
+        // 1920 campos 02, 05 e 10: o 4º caractere é o indicador da sub-apuração (1900).
+        const ChaveUf chave{std::string(1, t4), t3};
+        if (ext) {
+            if (t3 != '2') subExt_[chave] += v;
+        } else if (data) {
+            sub_[chave][data] += v;
+        }
+    }
+    if (aj.substr(0, 2) != uf_ && !uf_.empty())
+        Problema("cod_aj_uf", e_.linhaAtual, reg, "COD_AJ", aj,
+                 Texto("código que não é da tabela de ajustes de {}", uf_));
     if (t4 == '1') {
         // E210 campos 07, 10, 12 e 15: pela UF da tabela do ajuste.
         const std::string uf(UfValida(aj.substr(0, 2)) ? aj.substr(0, 2) : std::string_view(uf_));
@@ -467,6 +480,18 @@ void Regras::ChaveUnica(int64_t i, const Campos& p, const Especie& e, const Docu
                  util::W("IND_EMIT, COD_SIT, COD_PART, SER e NUM_DOC repetidos"));
 }
 
+void Regras::RC113(int64_t i, const Campos& p) {
+    const Especie& e = *e_.EspecieDe("C113");
+    if (Pega(p, e, "IND_EMIT") == "1" && Pega(p, e, "IND_OPER") != "0")
+        Problema("emitente_operacao", i, "C113", "IND_OPER", Pega(p, e, "IND_OPER"),
+                 util::W("documento de terceiros (IND_EMIT 1) deve ser de entrada (IND_OPER 0)"));
+    const int d = DataNumero(Pega(p, e, "DT_DOC"));
+    if (doc_ && doc_->reg == "C100")
+        if (const int dc = DataNumero(doc_->Campo("DT_DOC")); d && dc && d > dc)
+            Problema("c113_data", i, "C113", "DT_DOC", Pega(p, e, "DT_DOC"),
+                     util::W("o documento citado não pode ser posterior ao C100"));
+}
+
 void Regras::RDifal(int64_t i, const Campos& p) {
     Documento* d = doc_;
     const Especie& e = *e_.EspecieDe("C101");
@@ -512,7 +537,11 @@ constexpr Regra kRegras[] = {
      Gravidade::Erro, "chave obrigatória no modelo eletrônico e igual ao modelo, série, número e emitente"},
     {"num_doc_zero", "C100 C500 D100", "NUM_DOC", "C100.NUM_DOC C500.NUM_DOC D100.NUM_DOC",
      Gravidade::Erro, "número do documento maior que zero"},
-    {"emitente_operacao", "C100 D100", "IND_OPER", "C100.IND_EMIT D100.IND_EMIT", Gravidade::Erro,
+    {"cod_aj_uf", "C197 D197", "COD_AJ", "C197.COD_AJ D197.COD_AJ", Gravidade::Erro,
+     "código de ajuste da tabela da UF do informante"},
+    {"c113_data", "C113", "DT_DOC", "C113.DT_DOC", Gravidade::Erro,
+     "documento citado não posterior ao C100"},
+    {"emitente_operacao", "C100 C113 D100", "IND_OPER", "C100.IND_EMIT C113.IND_EMIT D100.IND_EMIT", Gravidade::Erro,
      "documento de terceiros é de entrada"},
     {"cod_sit", "C100 C500 D100", "COD_SIT", "C100.COD_SIT", Gravidade::Erro,
      "situação válida; 04 e 05 só de documento eletrônico e antes de 2023"},

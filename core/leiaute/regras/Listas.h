@@ -19,6 +19,7 @@ ListaRegras RegrasDocumentos();  // regras/Documentos.cpp: blocos C e D
 ListaRegras RegrasBlocoE();      // regras/BlocoE.cpp
 ListaRegras RegrasBlocoH();      // regras/BlocoH.cpp
 ListaRegras RegrasBlocoK();      // regras/BlocoK.cpp
+ListaRegras RegrasBloco1();      // regras/Bloco1.cpp
 ListaRegras RegrasCampos();      // regras/Campos.cpp: regras de tabela
 ListaRegras RegrasTabelas();     // regras/Tabelas.cpp: valores das tabelas oficiais
 
