@@ -32,6 +32,7 @@ std::pair<int, std::string> Regras::Datado(std::string_view origem) {
 }
 
 void Regras::AbrirNivel(int nivel, std::string_view reg, int64_t i) {
+    if (c140_.linha && nivel <= 3) FecharC140();
     while (!abertos_.empty() && abertos_.back().nivel >= nivel) {
         Aberto a = std::move(abertos_.back());
         abertos_.pop_back();
@@ -96,7 +97,7 @@ void Regras::Linha(std::string_view reg, int64_t i, const Campos& p, const Espec
         case Cod("0150"):
             return R0150(i, p);
         case Cod("0200"):
-            return R0200(p);
+            return R0200(i, p);
         case Cod("0210"):
             return R0210(i, p);
         case Cod("0220"):
@@ -135,15 +136,8 @@ void Regras::Linha(std::string_view reg, int64_t i, const Campos& p, const Espec
             ufD500_ = it == ufParticipante_.end() ? std::string() : it->second;
             return;
         }
-        case Cod("D590"): {
-            const std::string_view cfop = Pega(p, e, "CFOP");
-            Apuracao(reg, "D500", cfop, Centavos(Pega(p, e, "VL_ICMS")));
-            if (const int64_t st = Centavos(Pega(p, e, "VL_ICMS_ST")); st > 0) {
-                const auto [data, sit] = Datado("D500");
-                SomarSt(ufD500_.empty() ? uf_ : ufD500_, reg, sit, data, cfop, st);
-            }
-            return;
-        }
+        case Cod("D590"):
+            return RD590(i, p);
         case Cod("C101"):
             return RDifal(i, p);
         case Cod("E100"):
@@ -182,6 +176,9 @@ void Regras::Linha(std::string_view reg, int64_t i, const Campos& p, const Espec
             return RFilhoApuracao(i, p, reg);
         case Cod("C113"):
             return RC113(i, p);
+        case Cod("C140"):
+        case Cod("C141"):
+            return RC14x(i, p, reg);
         case Cod("K210"):
         case Cod("K215"):
         case Cod("K220"):

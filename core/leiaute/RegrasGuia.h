@@ -54,7 +54,7 @@ private:
     void RegrasDeTabela(const Especie& e, int64_t i, std::string_view reg, const Campos& p);
     void R0000(int64_t i, const Campos& p);
     void R0150(int64_t i, const Campos& p);
-    void R0200(const Campos& p);
+    void R0200(int64_t i, const Campos& p);
     void R0210(int64_t i, const Campos& p);
     void R0220(int64_t i, const Campos& p);
     void RDocumento(int64_t i, const Campos& p, std::string_view reg);
@@ -92,6 +92,9 @@ private:
     void Fechar1920(Grupo& g);
     std::optional<int64_t> SomaSub(const std::string& ind, char terceiro, const Grupo& g);
     void RC113(int64_t i, const Campos& p);
+    void RD590(int64_t i, const Campos& p);
+    void RC14x(int64_t i, const Campos& p, std::string_view reg);
+    void FecharC140();
     void RK2xx(int64_t i, const Campos& p, std::string_view reg);
     void RH005(int64_t i, const Campos& p);
     void RH010(int64_t i, const Campos& p);
@@ -143,7 +146,11 @@ private:
         bool primeiro = false;
     };
     std::optional<Periodo> e200_, e300_, e1910_;
-    std::string sub1900_;  // IND_APUR_ICMS do 1900 aberto
+    std::string sub1900_;
+    struct {
+        int64_t linha = 0, parcelas = 0, vistas = 0;
+        std::string qtd;
+    } c140_;  // IND_APUR_ICMS do 1900 aberto
     // Ajustes dos documentos da sub-apuração: (indicador, 3º caractere) → data → valor.
     std::map<ChaveUf, std::map<int, int64_t>> sub_;
     std::map<ChaveUf, int64_t> subExt_;

@@ -9,6 +9,7 @@
 namespace leiaute::interno {
 
 void Regras::Fim() {
+    if (c140_.linha) FecharC140();
     while (!abertos_.empty()) {
         Aberto a = std::move(abertos_.back());
         abertos_.pop_back();

@@ -16,6 +16,7 @@ void Regras::R0000(int64_t i, const Campos& p) {
     const std::string_view cpf = Pega(p, e, "CPF");
     uf_ = Pega(p, e, "UF");
     indAtiv_ = Pega(p, e, "IND_ATIV");
+    if (!UfValida(uf_)) Problema("uf_0000", i, "0000", "UF", uf_, util::W("não é a sigla de uma UF"));
     if (const int versao = Leiaute::VersaoDoPeriodo(dtFin_);
         versao && p[1] != fmt::format("{:03d}", versao))
         Problema("cod_ver", i, "0000", "COD_VER", p[1],
@@ -42,8 +43,14 @@ void Regras::R0150(int64_t i, const Campos& p) {
     ufParticipante_[std::string(p[1])] = std::string(UfDoCodigo(Pega(p, e, "COD_MUN")));
 }
 
-void Regras::R0200(const Campos& p) {
+void Regras::R0200(int64_t i, const Campos& p) {
     const Especie& e = *e_.EspecieDe("0200");
+    // O industrial informa o NCM de todo item que não é serviço, ativo ou material de consumo.
+    if (indAtiv_ == "0" && Pega(p, e, "COD_NCM").empty() &&
+        !Em(Pega(p, e, "TIPO_ITEM"), {"07", "08", "09", "10", "99", ""}))
+        Problema("0200_ncm", i, "0200", "COD_NCM", "",
+                 Texto("industrial (IND_ATIV 0) sem o NCM do item de TIPO_ITEM {}",
+                       Pega(p, e, "TIPO_ITEM")));
     item0200_ = p[1];
     componentes0210_.clear();
     itens_[item0200_] =
@@ -91,6 +98,9 @@ constexpr Regra kRegras[] = {
      "a versão do leiaute é a do período (DT_FIN)"},
     {"periodo_0000", "0000", "DT_FIN", "0000.DT_FIN", Gravidade::Erro,
      "DT_INI e DT_FIN no mesmo mês"},
+    {"uf_0000", "0000", "UF", "0000.UF", Gravidade::Erro, "sigla da UF do informante"},
+    {"0200_ncm", "0200", "COD_NCM", "0200.COD_NCM", Gravidade::Erro,
+     "NCM do item no arquivo do industrial (fora serviço, ativo, consumo e outros)"},
     {"cnpj_ou_cpf", "0000 0150", "CNPJ CPF", "", Gravidade::Erro,
      "um, e só um, entre CNPJ e CPF (participante do Brasil)"},
     {"ind_ativ", "0000", "IND_ATIV", "", Gravidade::Erro,

@@ -480,6 +480,45 @@ void Regras::ChaveUnica(int64_t i, const Campos& p, const Especie& e, const Docu
                  util::W("IND_EMIT, COD_SIT, COD_PART, SER e NUM_DOC repetidos"));
 }
 
+void Regras::RD590(int64_t i, const Campos& p) {
+    const std::string_view reg = "D590";
+    const Especie& e = *e_.EspecieDe(reg);
+    const std::string_view cfop = Pega(p, e, "CFOP");
+    Apuracao(reg, "D500", cfop, Centavos(Pega(p, e, "VL_ICMS")));
+    const std::string_view cst = Pega(p, e, "CST_ICMS");
+    if (cst.size() == 3 && Em(cst.substr(1), {"20", "70"}) && !Positivo(Pega(p, e, "VL_RED_BC")))
+        Problema("reducao_bc", i, reg, "VL_RED_BC", Pega(p, e, "VL_RED_BC"),
+                 Texto("CST {} exige redução da base", cst));
+    if (const int64_t st = Centavos(Pega(p, e, "VL_ICMS_ST")); st > 0) {
+        const auto [data, sit] = Datado("D500");
+        SomarSt(ufD500_.empty() ? uf_ : ufD500_, reg, sit, data, cfop, st);
+    }
+}
+
+void Regras::RC14x(int64_t i, const Campos& p, std::string_view reg) {
+    const Especie& e = *e_.EspecieDe(reg);
+    if (reg == "C140") {
+        c140_.linha = i;
+        c140_.qtd = Pega(p, e, "QTD_PARC");
+        c140_.parcelas = c140_.qtd.empty() ? -1 : Centavos(c140_.qtd) / 100;
+        c140_.vistas = 0;
+        return;
+    }
+    ++c140_.vistas;
+    const int venc = DataNumero(Pega(p, e, "DT_VCTO"));
+    if (doc_ && doc_->reg == "C100")
+        if (const int dt = DataNumero(doc_->Campo("DT_DOC")); venc && dt && venc < dt)
+            Problema("c141_vencimento", i, reg, "DT_VCTO", Pega(p, e, "DT_VCTO"),
+                     util::W("vencimento antes da emissão do documento (DT_DOC do C100)"));
+}
+
+void Regras::FecharC140() {
+    if (c140_.parcelas >= 0 && c140_.parcelas != c140_.vistas)
+        Problema("c140_parcelas", c140_.linha, "C140", "QTD_PARC", c140_.qtd,
+                 Texto("o título tem {} C141", c140_.vistas));
+    c140_ = {};
+}
+
 void Regras::RC113(int64_t i, const Campos& p) {
     const Especie& e = *e_.EspecieDe("C113");
     if (Pega(p, e, "IND_EMIT") == "1" && Pega(p, e, "IND_OPER") != "0")
@@ -539,6 +578,10 @@ constexpr Regra kRegras[] = {
      Gravidade::Erro, "número do documento maior que zero"},
     {"cod_aj_uf", "C197 D197", "COD_AJ", "C197.COD_AJ D197.COD_AJ", Gravidade::Erro,
      "código de ajuste da tabela da UF do informante"},
+    {"c140_parcelas", "C140", "QTD_PARC", "C140.QTD_PARC", Gravidade::Erro,
+     "quantidade de parcelas igual aos C141"},
+    {"c141_vencimento", "C141", "DT_VCTO", "C141.DT_VCTO", Gravidade::Erro,
+     "vencimento não antes da emissão do documento"},
     {"c113_data", "C113", "DT_DOC", "C113.DT_DOC", Gravidade::Erro,
      "documento citado não posterior ao C100"},
     {"emitente_operacao", "C100 C113 D100", "IND_OPER", "C100.IND_EMIT C113.IND_EMIT D100.IND_EMIT", Gravidade::Erro,
@@ -588,7 +631,7 @@ constexpr Regra kRegras[] = {
      "valores do ICMS e do ST das saídas pelo CST"},
     {"analitico_repetido", "C190 C590", "CST_ICMS CFOP ALIQ_ICMS", "C190.REG C590.REG",
      Gravidade::Erro, "CST, CFOP e alíquota uma vez só por documento"},
-    {"reducao_bc", "C190 C590 D190", "VL_RED_BC", "C190.VL_RED_BC C590.VL_RED_BC D190.VL_RED_BC",
+    {"reducao_bc", "C190 C590 D190", "VL_RED_BC", "C190.VL_RED_BC C590.VL_RED_BC D190.VL_RED_BC D590.VL_RED_BC",
      Gravidade::Erro, "redução da base pelo CST 20 e 70"},
     {"d190_cst", "D190", "CST_ICMS", "", Gravidade::Erro, "CST do D190 começa por 0"},
 };
