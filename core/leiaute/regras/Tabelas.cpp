@@ -1,5 +1,5 @@
 // Regras do guia que pedem um valor de uma tabela oficial (municípios do IBGE, CFOP, CST do ICMS,
-// países, CEST, gênero do item, modelos de documento, classificação do IPI). As tabelas ficam em
+// países, CEST, gênero do item, modelos de documento, classificação do IPI, CST do PIS e da COFINS). As tabelas ficam em
 // core/leiaute/tabelas/, cada uma com a sua fonte no cabeçalho, compiladas no programa; uma
 // tabela nova ou atualizada é só o arquivo, e um campo novo, uma linha de kCamposTabela.
 #include <algorithm>
@@ -18,6 +18,7 @@ extern const char* const kTabelaCest;
 extern const char* const kTabelaGenero;
 extern const char* const kTabelaModelos;
 extern const char* const kTabelaClassificacaoIpi;
+extern const char* const kTabelaCstPisCofins;
 
 namespace leiaute::interno {
 
@@ -42,6 +43,7 @@ Tabela kTabelas[] = {
     {"tabela_genero", &kTabelaGenero, 0, false, "gênero que não está na tabela 4.2.1", {}},
     {"tabela_modelo", &kTabelaModelos, 0, false, "modelo que não está na tabela 4.1.1", {}},
     {"tabela_clas_ipi", &kTabelaClassificacaoIpi, 0, false, "classificação que não está na tabela 4.5.5", {}},
+    {"tabela_cst_pis_cofins", &kTabelaCstPisCofins, 0, false, "CST que não está na tabela do PIS e da COFINS", {}},
 };
 
 struct CampoTabela {
@@ -55,6 +57,7 @@ constexpr CampoTabela kCamposTabela[] = {
     {"C170", "CST_ICMS", 2}, {"C190", "CST_ICMS", 2}, {"C590", "CST_ICMS", 2}, {"D190", "CST_ICMS", 2},
     {"D590", "CST_ICMS", 2}, {"0150", "COD_PAIS", 3}, {"1100", "PAIS", 4}, {"0200", "CEST", 5},
     {"0200", "COD_GEN", 6}, {"C113", "COD_MOD", 7}, {"0002", "CLAS_ESTAB_IND", 8},
+    {"C170", "CST_PIS", 9}, {"C170", "CST_COFINS", 9},
 };
 
 std::string_view SemZeros(std::string_view v) {
@@ -126,6 +129,8 @@ constexpr Regra kRegras[] = {
      "modelo de documento da tabela 4.1.1 (tabelas/modelos_documento.txt)"},
     {"tabela_clas_ipi", "0002", "CLAS_ESTAB_IND", "0002.CLAS_ESTAB_IND", Gravidade::Erro,
      "classificação do estabelecimento industrial da tabela 4.5.5 (tabelas/classificacao_ipi.txt)"},
+    {"tabela_cst_pis_cofins", "C170", "CST_PIS CST_COFINS", "C170.CST_PIS C170.CST_COFINS", Gravidade::Erro,
+     "CST do PIS e da COFINS da tabela (tabelas/cst_pis_cofins.txt)"},
 };
 
 }  // namespace
