@@ -1,5 +1,6 @@
 #include "cli/Validar.h"
 
+#include <algorithm>
 #include <iostream>
 
 #include "core/leiaute/Verificador.h"
@@ -15,17 +16,43 @@ int Validar(const std::vector<std::string>& arquivos) {
             const std::string prefixo = arquivos.size() > 1 ? arquivo + ": " : "";
             for (const leiaute::Problema& p : problemas)
                 std::cout << prefixo << util::Cp1252ParaUtf8(leiaute::Descrever(p)) << "\n";
+            const auto erros = std::count_if(problemas.begin(), problemas.end(), [](const auto& p) {
+                return p.gravidade == leiaute::Gravidade::Erro;
+            });
+            const auto advertencias = static_cast<long>(problemas.size()) - erros;
             if (problemas.empty())
                 std::cout << arquivo << ": nenhum problema\n";
             else
-                std::cout << arquivo << ": " << problemas.size() << " problema(s)\n";
-            if (!problemas.empty() && saida == 0) saida = 1;
+                std::cout << arquivo << ": " << erros << " erro(s), " << advertencias
+                          << " advertência(s)\n";
+            // Advertências não recusam o arquivo (o validador da Receita as mostra e aceita).
+            if (erros && saida == 0) saida = 1;
         } catch (const leiaute::ArquivoIlegivel& e) {
             std::cerr << util::Cp1252ParaUtf8(e.what()) << "\n";
+            saida = 2;
+        } catch (const std::exception& e) {
+            // Nenhuma entrada derruba a conferência: um defeito dela sai como arquivo ilegível.
+            std::cerr << arquivo << ": a conferência falhou: " << e.what() << "\n";
             saida = 2;
         }
     }
     return saida;
+}
+
+int Regras(bool lista) {
+    if (lista) {
+        std::cout << leiaute::ListaTsv();
+        return 0;
+    }
+    const leiaute::Cobertura c = leiaute::CoberturaGuia();
+    size_t regras = 0;
+    for (const leiaute::ListaRegras& l : leiaute::Catalogo()) regras += l.regras.size();
+    std::cout << "Faltam (registro, campo, parágrafo):\n";
+    for (const leiaute::ValidacaoGuia* v : c.faltam)
+        std::cout << "  " << leiaute::Referencia(*v) << "  " << v->trecho << "\n";
+    std::cout << regras << " regras na conferência; " << c.cobertas << " de " << c.total
+              << " parágrafos \"Validação\" do guia (registros que o programa escreve) cobertos\n";
+    return 0;
 }
 
 }  // namespace cli

@@ -9,4 +9,8 @@ namespace cli {
 // algum arquivo não pôde ser lido.
 int Validar(const std::vector<std::string>& arquivos);
 
+// efd regras: a contagem dos parágrafos "Validação" do guia cobertos pela conferência, com os que
+// faltam; com 'lista', o catálogo das regras (regras/REGRAS.tsv).
+int Regras(bool lista);
+
 }  // namespace cli

@@ -68,9 +68,14 @@ int main(int argc, char** argv) {
     CLI::App* validar = app.add_subcommand("validar", "Confere arquivos da EFD contra o leiaute oficial");
     cli::TraduzirAjuda(*validar);
     validar->add_option("arquivos", arquivosValidar, "Arquivos EFD ICMS/IPI")->required();
-    validar->footer("Saída: 0 sem problemas, 1 com problemas, 2 arquivo ilegível.");
+    validar->footer("Saída: 0 sem erros (advertências não contam), 1 com erros, 2 arquivo ilegível.");
+    bool listaRegras = false;
+    CLI::App* regras = app.add_subcommand(
+        "regras", "Conta as regras do guia prático que a conferência aplica (e as que faltam)");
+    cli::TraduzirAjuda(*regras);
+    regras->add_flag("--lista", listaRegras, "Mostra o catálogo das regras (TSV)");
 
-    for (CLI::App* comando : {gerar, filiais, parametros, tiposFiscais, validar}) comando->group("Comandos");
+    for (CLI::App* comando : {gerar, filiais, parametros, tiposFiscais, validar, regras}) comando->group("Comandos");
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
@@ -94,5 +99,6 @@ int main(int argc, char** argv) {
     if (filiais->parsed()) return cli::ListarFiliais(pastaFiliais);
     if (validar->parsed()) return cli::Validar(arquivosValidar);
     if (tiposFiscais->parsed()) return cli::ListarTiposFiscais(pastaTipos);
+    if (regras->parsed()) return cli::Regras(listaRegras);
     return cli::Parametros(pastaParametros, definir);
 }

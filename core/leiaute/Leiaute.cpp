@@ -54,6 +54,17 @@ constexpr Vigencia kVigencias[] = {
     {"0210", 0, 15},   {"1600", 0, 15},   {"0002", 14, 999},
     {"1601", 16, 999}, {"0221", 17, 999}, {"K010", 17, 999},
 };
+// COD_VER de cada período (Tabela Versão do Leiaute, item 3.1.1 da Nota Técnica): a partir do
+// mês aaaamm. Um leiaute novo acrescenta uma linha.
+struct VersaoPeriodo {
+    int desde, versao;
+};
+constexpr VersaoPeriodo kVersoes[] = {
+    {200901, 2},  {201001, 3},  {201101, 4},  {201201, 5},  {201207, 6},  {201301, 7},
+    {201401, 8},  {201501, 9},  {201601, 10}, {201701, 11}, {201801, 12}, {201901, 13},
+    {202001, 14}, {202101, 15}, {202201, 16}, {202301, 17}, {202401, 18}, {202501, 19},
+    {202601, 20},
+};
 // Pais dos registros antigos, que o histórico não traz.
 constexpr std::pair<std::string_view, std::string_view> kPaisHistoricos[] = {{"0210", "0200"},
                                                                              {"1600", "1001"}};
@@ -134,6 +145,14 @@ std::vector<const Campo*> Registro::CamposDaVersao(int codVer) const {
     for (const Campo& c : campos)
         if (codVer == 0 || c.desdeVersao <= codVer) r.push_back(&c);
     return r;
+}
+
+int Leiaute::VersaoDoPeriodo(int aaaammdd) {
+    if (aaaammdd / 10000 > std::end(kVersoes)[-1].desde / 100) return 0;  // ainda sem tabela
+    int versao = 0;
+    for (const VersaoPeriodo& v : kVersoes)
+        if (aaaammdd / 100 >= v.desde) versao = v.versao;
+    return versao;
 }
 
 Leiaute Leiaute::DeJson(std::string_view texto) {

@@ -52,6 +52,9 @@ public:
     const std::map<std::string, Registro, std::less<>>& Registros() const { return registros_; }
     // COD_VER do leiaute atual ("020" → 20).
     int Versao() const { return versao_; }
+    // O COD_VER de um período que termina em aaaammdd; 0 antes de 2009 e depois do último ano da
+    // tabela.
+    static int VersaoDoPeriodo(int aaaammdd);
     // Blocos na ordem do arquivo: "0BCDEGHK19".
     static constexpr std::string_view kOrdemBlocos = "0BCDEGHK19";
 

@@ -3,10 +3,12 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 
 #include "core/leiaute/RegrasGuia.h"
+#include "core/leiaute/regras/Listas.h"
 #include "util/Texto1252.h"
 
 namespace leiaute {
@@ -23,6 +25,8 @@ const std::string& Molde1252(std::string_view molde) {
     return convertidos.emplace(molde.data(), util::W(molde)).first->second;
 }
 
+constexpr int64_t kTetoInteiro = 100'000'000'000'000;
+
 int64_t Centavos(std::string_view v) {
     if (v.empty()) return 0;
     bool negativo = false;
@@ -37,7 +41,9 @@ int64_t Centavos(std::string_view v) {
         }
         if (c < '0' || c > '9') return 0;
         if (!virgula) {
-            inteiro = inteiro * 10 + (c - '0');
+            // Além de 15 algarismos o valor não cabe em centésimos: fica no teto (nenhum campo
+            // do leiaute chega lá, e a soma de milhões deles não transborda).
+            inteiro = inteiro >= kTetoInteiro ? kTetoInteiro : inteiro * 10 + (c - '0');
         } else if (casas < 2) {
             fracao = fracao * 10 + (c - '0');
             ++casas;
@@ -149,6 +155,11 @@ constexpr Ref kReferencias[] = {
     {"K215", "COD_ITEM_DEST", "0200"}, {"K280", "COD_ITEM", "0200"},
     {"1400", "COD_ITEM_IPM", "0200"},  {"0210", "COD_ITEM_COMP", "0200"},
     {"C197", "COD_ITEM", "0200"},      {"C170", "UNID", "0190"},
+    {"C190", "COD_OBS", "0460"},       {"C590", "COD_OBS", "0460"},
+    {"D590", "COD_OBS", "0460"},       {"C500", "COD_INF", "0450"},
+    {"D100", "COD_INF", "0450"},       {"D500", "COD_INF", "0450"},
+    {"E313", "COD_ITEM", "0200"},      {"1105", "COD_ITEM", "0200"},
+    {"1110", "COD_PART", "0150"},      {"1110", "UNID", "0190"},
     {"0200", "UNID_INV", "0190"},      {"0220", "UNID_CONV", "0190"},
     {"H010", "UNID", "0190"},          {"C170", "COD_NAT", "0400"},
     {"C110", "COD_INF", "0450"},       {"C195", "COD_OBS", "0460"},
@@ -191,6 +202,8 @@ std::unique_ptr<Especie> MontarEspecie(const Registro& r, int codVer) {
         if (const char t = Identificacao(c.nome)) e->documentos.emplace_back(k, t);
         if (Comeca(c.nome, "CH") && c.tamanho == 44 && c.tamanhoFixo) e->chaves.push_back(k);
     }
+    interno::PrepararRegrasDeCampo(*e);
+    interno::PrepararTabelas(*e);
     return e;
 }
 
@@ -252,6 +265,9 @@ void Verificador::Estado::Problema(std::string_view tipo, int64_t linha, std::st
     p.campo = campo;
     p.valor = valor;
     p.tipo = tipo;
+    const Regra* r = ProcurarRegra(tipo);
+    p.gravidade = r ? r->gravidade : Gravidade::Erro;
+    if (p.gravidade == Gravidade::Erro) ++erros;
     p.regra = std::move(regra);
     p.documento = doc.empty() && linha == linhaAtual ? documento : std::move(doc);
     Achado a{linha, total++, std::move(p)};
@@ -321,7 +337,10 @@ void Verificador::Estado::Processar(std::string_view linha) {
     ++linhasBloco[static_cast<unsigned char>(bloco)];
     if (codVer == 0) {
         if (reg == "0000" && p.size() > 1 && !p[1].empty() && SoDigitos(p[1])) {
-            codVer = std::stoi(std::string(p[1]));
+            // Um COD_VER que nenhum leiaute tem (longo demais, 000) é lido com o leiaute atual.
+            int versao = 0;
+            if (p[1].size() <= 3) std::from_chars(p[1].data(), p[1].data() + p[1].size(), versao);
+            codVer = versao > 0 ? versao : leiaute.Versao();
             regras->codVer = codVer;
             especies.clear();
         } else if (fisica == 1) {
@@ -570,6 +589,7 @@ std::vector<Problema> Verificador::Concluir() {
 }
 
 int64_t Verificador::TotalProblemas() const { return e_->total; }
+int64_t Verificador::TotalErros() const { return e_->erros; }
 
 std::string Descrever(const Problema& p) {
     std::string assunto = p.registro;
@@ -581,6 +601,7 @@ std::string Descrever(const Problema& p) {
     else if (!p.valor.empty())
         juntar("\"" + p.valor + "\"");
     std::string s = p.linha ? fmt::format("linha {}: ", p.linha) : std::string("arquivo: ");
+    if (p.gravidade == Gravidade::Advertencia) s += util::W("advertência: ");
     if (!assunto.empty()) s += assunto + ": ";
     s += p.regra;
     if (!p.documento.empty()) s += " (" + p.documento + ")";
@@ -619,3 +640,60 @@ std::vector<Problema> VerificarArquivo(const std::filesystem::path& arquivo) {
 }
 
 }  // namespace leiaute
+
+namespace leiaute::regras {
+
+namespace {
+
+constexpr Regra kRegras[] = {
+    {"bom", "*", "", "", Gravidade::Erro, "arquivo sem a marca de UTF-8 no começo"},
+    {"fim_linha", "*", "", "", Gravidade::Erro, "linhas terminadas por CR LF, sem CR solto"},
+    {"linha_vazia", "*", "", "", Gravidade::Erro, "sem linhas vazias"},
+    {"codificacao", "*", "", "", Gravidade::Erro, "texto em Windows-1252, não UTF-8"},
+    {"delimitadores", "*", "", "", Gravidade::Erro, "linha entre \"|\""},
+    {"primeira_linha", "0000", "", "", Gravidade::Erro, "o 0000 é a primeira linha"},
+    {"registro_inexistente", "*", "REG", "", Gravidade::Erro, "registro do leiaute"},
+    {"registro_extinto", "*", "REG", "", Gravidade::Erro, "registro que ainda existe no leiaute do COD_VER"},
+    {"registro_futuro", "*", "REG", "", Gravidade::Erro, "registro que já existe no leiaute do COD_VER"},
+    {"ordem_blocos", "*", "REG", "", Gravidade::Erro, "blocos na ordem 0 B C D E G H K 1 9"},
+    {"hierarquia", "*", "REG", "", Gravidade::Erro, "registro sob o seu pai"},
+    {"ocorrencia", "*", "REG", "", Gravidade::Erro, "filho 1:1 uma vez só sob o pai"},
+    {"qtd_campos", "*", "", "", Gravidade::Erro, "quantidade de campos do leiaute do COD_VER"},
+    {"obrigatorio", "*", "", "", Gravidade::Erro, "campo obrigatório preenchido"},
+    {"data", "*", "", "0205.DT_INI 0205.DT_FIM 1110.DT_DOC E116.DT_VCTO E250.DT_VCTO E316.DT_VCTO 1926.DT_VCTO",
+     Gravidade::Erro, "data ddmmaaaa válida"},
+    {"numero", "*", "", "", Gravidade::Erro, "número com vírgula decimal"},
+    {"decimais", "*", "", "", Gravidade::Erro, "casas decimais do leiaute"},
+    {"tamanho_max", "*", "", "", Gravidade::Erro, "tamanho máximo do leiaute"},
+    {"tamanho_fixo", "*", "", "", Gravidade::Erro, "tamanho fixo do leiaute"},
+    {"valores_validos", "*", "", "0175.NR_CAMPO", Gravidade::Erro, "valor da lista do leiaute"},
+    {"mestre_duplicado", "0150 0190 0200 0400 0450 0460", "", "0400.REG", Gravidade::Erro,
+     "código de cadastro único no arquivo"},
+    {"referencia", "*", "COD_PART COD_ITEM UNID COD_NAT COD_INF COD_OBS",
+     "0200.UNID_INV 0220.UNID_CONV C100.COD_PART C110.COD_INF C113.COD_PART C160.COD_PART "
+     "C170.COD_ITEM C170.COD_NAT C190.COD_OBS C195.COD_OBS C500.COD_PART C500.COD_INF C590.COD_OBS "
+     "D100.COD_PART D100.COD_INF D195.COD_OBS D500.COD_PART D500.COD_INF D590.COD_OBS "
+     "E313.COD_PART E313.COD_ITEM H010.COD_ITEM H010.COD_PART K200.COD_ITEM K200.COD_PART "
+     "K210.COD_ITEM_ORI K215.COD_ITEM_DES K220.COD_ITEM_ORI K220.COD_ITEM_DEST K230.COD_ITEM "
+     "K280.COD_ITEM K280.COD_PART 1105.DT_DOC/2 1110.COD_PART 1110.UNID 1601.COD_PART_IP "
+     "1601.COD_PART_IT",
+     Gravidade::Erro, "código com o seu registro de cadastro (0150, 0190, 0200, 0400, 0450, 0460)"},
+    {"contagem_bloco", "*", "QTD_LIN",
+     "0990.QTD_LIN_0 C990.QTD_LIN_C D990.QTD_LIN_D E990.QTD_LIN_E H990.QTD_LIN_H K990.QTD_LIN_K "
+     "1990.QTD_LIN_1",
+     Gravidade::Erro, "o x990 conta as linhas do bloco"},
+    {"bloco_ausente", "*", "", "C990.REG", Gravidade::Erro, "todos os blocos do leiaute no arquivo"},
+    {"abertura_bloco", "*", "", "", Gravidade::Erro, "bloco com o x001"},
+    {"encerramento_bloco", "*", "", "", Gravidade::Erro, "bloco com o x990"},
+    {"9900", "9900", "QTD_REG_BLC", "9900.QTD_REG_BLC", Gravidade::Erro,
+     "um 9900 por registro, com a contagem dele"},
+    {"9990", "9990", "QTD_LIN_9", "9990.QTD_LIN_9", Gravidade::Erro, "o 9990 conta o bloco 9"},
+    {"9999", "9999", "QTD_LIN", "9999.QTD_LIN", Gravidade::Erro,
+     "o 9999 é a última linha e conta o arquivo"},
+};
+
+}  // namespace
+
+ListaRegras RegrasLeiaute() { return {ArquivoDoProjeto(__FILE__), kRegras}; }
+
+}  // namespace leiaute::regras

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/leiaute/Leiaute.h"
+#include "core/leiaute/Regra.h"
 
 namespace leiaute {
 
@@ -27,9 +28,12 @@ struct Problema {
     std::string tipo;       // identificador da regra (ex.: "tamanho_max")
     std::string regra;      // o que a regra pede, em português
     std::string documento;  // documento da linha (ex.: "NF saída num. 123"), quando há um
+    // Erro: o validador da Receita recusa o arquivo; advertência: avisa e aceita.
+    Gravidade gravidade = Gravidade::Erro;
 };
 
-// "linha 12: C100 NUM_DOC="0": <regra> (NF saída num. 0)".
+// "linha 12: C100 NUM_DOC="0": <regra> (NF saída num. 0)"; "advertência: " antes da regra quando
+// é uma.
 std::string Descrever(const Problema& p);
 
 class Verificador {
@@ -50,6 +54,8 @@ public:
     std::vector<Problema> Concluir();
     // Quantos problemas a conferência achou, guardados ou não.
     int64_t TotalProblemas() const;
+    // Quantos deles são erros (os outros são advertências).
+    int64_t TotalErros() const;
 
     struct Estado;
 

@@ -48,6 +48,8 @@ bool CnpjValido(std::string_view v);
 bool CpfValido(std::string_view v);
 bool ChaveValida(std::string_view v);
 
+struct Tabela;
+
 // Os campos de um registro na versão do arquivo, com o que as regras precisam deles.
 struct Especie {
     const Registro* registro = nullptr;
@@ -58,10 +60,20 @@ struct Especie {
         documentos;              // posição → 'j' CNPJ, 'f' CPF, 'a' um dos dois
     std::vector<size_t> chaves;  // chaves de acesso de 44 posições
     std::map<std::string, size_t, std::less<>> posicao;  // nome → posição na linha (REG = 0)
+    // Regras de tabela (regras/Campos.cpp): campos simples, chave sob o pai, obrigação.
+    std::vector<std::pair<size_t, char>> simples;
+    std::vector<size_t> chave;
+    size_t chaveTerceiros = std::string_view::npos, chaveEmitente = std::string_view::npos;
+    bool obrigacao = false;
+    std::vector<std::pair<size_t, const Tabela*>> tabelas;  // campo → tabela oficial
     size_t Pos(std::string_view nome) const;             // npos quando não existe
 };
 
 class Regras;
+
+// Prepara as regras de tabela da espécie (regras/Campos.cpp e regras/Tabelas.cpp).
+void PrepararRegrasDeCampo(Especie& e);
+void PrepararTabelas(Especie& e);
 
 }  // namespace leiaute::interno
 
@@ -92,6 +104,7 @@ struct Verificador::Estado {
     std::vector<Achado> achados;
     size_t limite = SIZE_MAX;
     int64_t total = 0;
+    int64_t erros = 0;
     std::unique_ptr<interno::Regras> regras;
 
     int64_t fisica = 0;  // número da linha no arquivo

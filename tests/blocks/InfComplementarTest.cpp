@@ -213,11 +213,16 @@ protected:
         CriarItem({.docto = 1001, .item = 2});
         NotaComItem({.docto = 1002});
     }
-    // Devolução do cliente 123 com um item por (nota, item) devolvido.
+    // Devolução do cliente 123 com um item por (nota, item) devolvido, depois das vendas (10/03).
     void Devolucao(int docto, const std::string& natoper, std::initializer_list<std::pair<int, int>> devolvidos,
                    std::string serieDevol = "1") {
-        CriarNotaEntrada(
-            {.docto = docto, .fornec = 123, .clifor = "C", .natoper = natoper, .descNatoper = "DEVOLUCAO DE VENDA"});
+        CriarNotaEntrada({.docto = docto,
+                          .fornec = 123,
+                          .clifor = "C",
+                          .emissao = "2024-03-12",
+                          .entrada = "2024-03-12",
+                          .natoper = natoper,
+                          .descNatoper = "DEVOLUCAO DE VENDA"});
         int item = 0;
         for (const auto& [nota, itemSaida] : devolvidos)
             CriarItemEntrada({.docto = docto,

@@ -106,7 +106,7 @@ TEST_F(ItensSaidaTest, C170SoForaDaNfeOuComOParametroESoComQuantidade) {
 
 TEST_F(ItensSaidaTest, CstDeDoisCaracteresEGravadoEApontado) {
     // o CST de dois caracteres do ERP sai como está e a conferência aponta
-    problemasEsperados = {"c170_nfe_propria", "tamanho_fixo"};
+    problemasEsperados = {"c170_nfe_propria", "tamanho_fixo", "tabela_cst"};
     params.GERAR_C170_SAI = "S";
     CriarNotaSaida({});
     CriarItem({.cst = "00"});

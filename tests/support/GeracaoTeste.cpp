@@ -61,6 +61,7 @@ void GeracaoTeste::ConferirArquivo(bool completo) {
     const bool semAbertura = !LerArquivo().starts_with("|0000|");
     for (const leiaute::Problema& p : leiaute::VerificarArquivo(core::NomeArquivoSped(params))) {
         if (!completo && !ProblemaDeLinha(p.tipo)) continue;
+        if (p.gravidade == leiaute::Gravidade::Advertencia) continue;  // o validador aceita o arquivo
         if (semAbertura && p.tipo == "qtd_campos") continue;
         if (AindaNaoGerado(p)) continue;
         if (std::find(problemasEsperados.begin(), problemasEsperados.end(), p.tipo) != problemasEsperados.end()) continue;
