@@ -191,7 +191,10 @@ int64_t TdmPrinc::GerarArquivoSped(const std::string& arquivoUnificar) {
     cdsParams.TIPOS_FISCAIS_INV_SELEC = SelecaoTiposFiscais(TiposMarcados(cdsTiposFisc));
     core::Geracao g{banco, cdsParams, cdsFil, *armazem_, cdsErros, progresso, mensagens_, configuracoes};
     g.caches = caches_;
-    return core::GerarArquivoSped(g, arquivoUnificar, blocks::EtapasGeracao());
+    resumoUnificacao.clear();
+    const int64_t linhas = core::GerarArquivoSped(g, arquivoUnificar, blocks::EtapasGeracao());
+    if (g.estado.unificacao.unificou) resumoUnificacao = g.estado.unificacao.resumo.Texto();
+    return linhas;
 }
 
 }  // namespace app

@@ -7,6 +7,7 @@
 #include "blocks/blocoE/Apuracao.h"
 #include "blocks/blocoH/EstadoEstoque.h"
 #include "blocks/blocoK/EstadoBlocoK.h"
+#include "blocks/Unificacao.h"
 
 namespace blocks {
 
@@ -17,6 +18,7 @@ struct EstadoExecucao {
     TEstadoEstoque estoque;  // blocks/blocoH/ (blocos H e K)
     TEstadoBlocoK blocoK;    // blocks/blocoK/
     TEstadoBloco1 bloco1;    // blocks/bloco1/
+    TEstadoUnificacao unificacao;  // blocks/Unificacao.cpp
 };
 
 }  // namespace blocks
