@@ -20,6 +20,7 @@
 #include "blocks/bloco0/FilhosItem.h"
 #include "blocks/bloco0/Itens.h"
 #include "blocks/bloco0/NaturezasObservacoes.h"
+#include "blocks/bloco0/Participantes.h"
 #include "blocks/bloco1/Bloco1.h"
 #include "blocks/blocoE/ApuracaoIcms.h"
 #include "blocks/blocoE/ApuracaoIpi.h"
@@ -195,9 +196,15 @@ public:
     explicit Conferencia(const core::Geracao& g)
         : codVer_(std::stoi(CodigoVersaoLeiaute(g.params.DATA_FIM))), apuraIpi_(FilialApuraIPI(g)) {}
 
-    // O destino da linha, já conferida (quantidade de campos, números e datas); recusa a linha de
+    struct Formato {
+        Destino destino;
+        std::vector<const leiaute::Campo*> campos;
+        std::vector<size_t> participantes;  // campos que citam um 0150 (COD_PART...)
+    };
+
+    // O formato da linha, já conferida (quantidade de campos, números e datas); recusa a linha de
     // um registro que o leiaute do período não tem ou que a unificação não junta.
-    Destino Conferir(const Linha& l) {
+    const Formato& Conferir(const Linha& l) {
         const Formato& f = FormatoDe(l);
         const std::vector<const leiaute::Campo*>& campos = f.campos;
         if (l.campos.size() != campos.size())
@@ -214,7 +221,7 @@ public:
                 Recusar(l, W(fmt::format("o campo {} do {} (\"", campos[i]->nome, l.Codigo())) + std::string(valor) +
                                W("\") não é uma data ddmmaaaa."));
         }
-        return f.destino;
+        return f;
     }
 
     // Posição do campo 'nome' no registro (0: o registro não o tem no período).
@@ -228,11 +235,6 @@ public:
     }
 
 private:
-    struct Formato {
-        Destino destino;
-        std::vector<const leiaute::Campo*> campos;
-    };
-
     const Formato& FormatoDe(const Linha& l) {
         const auto it = registros_.find(l.Codigo());
         if (it != registros_.end()) return it->second;
@@ -247,7 +249,10 @@ private:
             Recusar(l, W(fmt::format("o arquivo traz a apuração do IPI ({}) e a filial não apura IPI (tipo de "
                                      "atividade do cadastro da filial).",
                                      l.Codigo())));
-        return registros_.emplace(r->codigo, Formato{*destino, r->CamposDaVersao(codVer_)}).first->second;
+        Formato f{*destino, r->CamposDaVersao(codVer_), {}};
+        for (size_t i = 1; i < f.campos.size(); ++i)
+            if (f.campos[i]->nome.starts_with("COD_PART")) f.participantes.push_back(i);
+        return registros_.emplace(r->codigo, std::move(f)).first->second;
     }
 
     int codVer_;
@@ -317,7 +322,37 @@ void ConferirTotalRefeito(const Linha& l) {
 struct Promessa {
     LeitorUnificacao::Resumo resumo;
     int64_t registros = 0;  // linhas de registro (sem as em branco)
+    // Os 0150 do arquivo: CNPJ e CPF por código.
+    std::unordered_map<std::string, std::pair<std::string, std::string>> participantes;
 };
+
+// Um código de 0150 do arquivo que a geração dá a outro participante do ERP (outro CNPJ ou CPF)
+// ganha outro código, que nem o ERP nem o arquivo usam.
+std::unordered_map<std::string, std::string> CodigosNovos(core::Geracao& g, const Promessa& p) {
+    std::unordered_map<std::string, std::string> novos;
+    for (const auto& [codigo, documento] : p.participantes) {
+        const std::optional<TDocumentoParticipante> doErp = DocumentoDoCodigoGerado(g, codigo);
+        if (!doErp || (doErp->CNPJ == documento.first && doErp->CPF == documento.second)) continue;
+        std::string novo = codigo + "U";
+        for (int n = 2; p.participantes.contains(novo); ++n) novo = codigo + "U" + std::to_string(n);
+        novos.emplace(codigo, std::move(novo));
+    }
+    return novos;
+}
+
+// A linha com os códigos de participante trocados; vazia quando nenhum muda.
+std::string ComCodigosNovos(const Linha& l, const std::vector<size_t>& campos,
+                            const std::unordered_map<std::string, std::string>& novos) {
+    if (novos.empty() || std::ranges::none_of(campos, [&](size_t i) { return novos.contains(std::string(l.campos[i])); }))
+        return {};
+    std::string linha = "|";
+    for (size_t i = 0; i < l.campos.size(); ++i) {
+        const auto novo = std::ranges::find(campos, i) != campos.end() ? novos.find(std::string(l.campos[i])) : novos.end();
+        linha += novo != novos.end() ? std::string_view(novo->second) : l.campos[i];
+        linha += '|';
+    }
+    return linha;
+}
 
 bool FilhoDoItem(std::string_view codigo) { return codigo == "0205" || codigo == "0210" || codigo == "0220"; }
 
@@ -350,7 +385,8 @@ Promessa ConferirArquivo(core::Geracao& g, LeitorUnificacao& leitor, Conferencia
             Recusar(l, W(fmt::format("o {} vem antes de qualquer H005: não há inventário a que ele pertença.", codigo)));
         ConferirTotalRefeito(l);
         conferencia.Conferir(l);
-        if (Em(codigo, kDocumentos)) GuardarDocumentoDoArquivo(g, l, conferencia);
+        if (codigo == "0150")
+            p.participantes.try_emplace(std::string(l.campos[1]), std::string(l.campos[4]), std::string(l.campos[5]));
         if (codigo == "9999") {
             const std::string_view qtd = l.campos.size() > 1 ? l.campos[1] : std::string_view();
             if (qtd != std::to_string(p.registros))
@@ -377,6 +413,7 @@ void Somar(core::Geracao& g, const Linha& l, int& item) {
         i.UNID_INV = campo(5), i.TIPO_ITEM = campo(6), i.COD_NCM = campo(7), i.EX_IPI = campo(8);
         i.COD_GEN = campo(9), i.COD_LST = campo(10), i.ALIQ_ICMS = RealDoArquivo(campo(11)), i.CEST = campo(12);
         i.FILIAL = g.params.FILIAL;
+        i.LINHA_UNIFICADA = l.numero;
         item = ArmazenarItemUnificado(g, std::move(i));
     } else if (codigo == "0205") {
         Acrescentar0205(g, item, {campo(1), data(2), data(3), campo(4)});
@@ -443,22 +480,33 @@ void UnificarArquivo(core::Geracao& g, const std::string& caminho) {
     const Promessa promessa = ConferirArquivo(g, leitor, conferencia, caminho);
     g.progresso.IniciarEtapa("Unificando o arquivo SPED ...", static_cast<int>(promessa.resumo.linhas / 1000));
     TResumoUnificacao& resumo = g.estado.unificacao.resumo;
+    const std::unordered_map<std::string, std::string> novos = CodigosNovos(g, promessa);
+    for (const auto& [antigo, novo] : novos) resumo.codigosTrocados.emplace_back(antigo, novo);
+    std::ranges::sort(resumo.codigosTrocados);
     int item = 0;
     Linha l;
+    std::string trocada;
     const auto copiar = [&](int64_t numero, std::string_view texto) {
         l.numero = numero, l.texto = texto;
-        Destino destino;
+        const Conferencia::Formato* formato;
         try {  // de novo: a primeira leitura conferiu tudo, e um erro aqui é de um arquivo que mudou
             Dividir(l);
-            destino = conferencia.Conferir(l);
+            formato = &conferencia.Conferir(l);
         } catch (const std::runtime_error& e) {
             throw std::runtime_error(W("O arquivo a unificar mudou durante a geração (a segunda leitura não "
                                        "confere com a primeira). Espere o outro sistema terminar de gravá-lo e gere "
                                        "de novo. ") +
                                      e.what());
         }
-        switch (destino) {
+        switch (formato->destino) {
             case Destino::Copiada:
+                trocada = ComCodigosNovos(l, formato->participantes, novos);
+                if (!trocada.empty()) {
+                    l.texto = trocada;
+                    Dividir(l);
+                    ++resumo.renomeadas;
+                }
+                if (Em(l.Codigo(), kDocumentos)) GuardarDocumentoDoArquivo(g, l, conferencia);
                 if (l.Codigo().starts_with('H'))  // depois do H005 dele, que o bloco H grava
                     GuardarLinhaInventarioUnificado(g, l.Codigo(), l.texto);
                 else
@@ -482,9 +530,14 @@ void UnificarArquivo(core::Geracao& g, const std::string& caminho) {
 }
 
 std::string TResumoUnificacao::Texto() const {
-    return fmt::format("Arquivo unificado: {} linhas copiadas, {} somadas às da geração, {} refeitas pela geração "
-                       "(aberturas, fechamentos e totais), {} com código trocado.",
-                       copiadas, somadas, refeitas, renomeadas);
+    std::string texto = fmt::format(
+        "Arquivo unificado: {} linhas copiadas, {} somadas às da geração, {} refeitas pela geração (aberturas, "
+        "fechamentos e totais), {} delas com código de participante trocado.",
+        copiadas, somadas, refeitas, renomeadas);
+    for (const auto& [antigo, novo] : codigosTrocados)
+        texto += fmt::format("\n  o participante {} do arquivo sai como {} (o ERP usa {} para outro CNPJ ou CPF)", antigo,
+                             novo, antigo);
+    return texto;
 }
 
 }  // namespace blocks

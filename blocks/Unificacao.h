@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace core {
 struct Geracao;
@@ -19,7 +21,9 @@ struct TResumoUnificacao {
     int64_t copiadas = 0;    // como estavam (documentos, cadastros, inventário)
     int64_t somadas = 0;     // às tabelas da geração (itens, apuração, 1400, questionário do 1010)
     int64_t refeitas = 0;    // aberturas, fechamentos, bloco 9 e totais recalculados
-    int64_t renomeadas = 0;  // copiadas com um código trocado (o da geração era de outro cadastro)
+    int64_t renomeadas = 0;  // das copiadas, com um código de participante trocado
+    // Códigos de 0150 do arquivo que o ERP usa para outro participante: o antigo e o novo.
+    std::vector<std::pair<std::string, std::string>> codigosTrocados;
     int64_t Total() const { return copiadas + somadas + refeitas; }
     std::string Texto() const;  // em UTF-8, para a tela
 };

@@ -8,10 +8,14 @@
 #include <algorithm>
 #include <fstream>
 #include <functional>
+#include <set>
+
+#include <fmt/format.h>
 
 #include "blocks/EtapasGeracao.h"
 #include "blocks/LeitorUnificacao.h"
 #include "blocks/Unificacao.h"
+#include "blocks/bloco0/DadosItem.h"
 #include "blocks/bloco0/Itens.h"
 #include "blocks/bloco0/NaturezasObservacoes.h"
 #include "blocks/bloco0/Participantes.h"
@@ -454,6 +458,117 @@ TEST_F(UnificacaoTest, InventarioDoArquivoFicaComOSeuH005) {
     const V esperado = {"H001", "H005", "H005", "H010", "H020", "H990"};
     EXPECT_EQ(V(h.begin(), h.begin() + 6), esperado) << "o do ERP (sem posições aqui), depois o do arquivo";
     EXPECT_EQ(Registros(linhas, "H005"), (V{"|H005|31122023|0,00|01|", inventario[0]}));
+}
+
+}  // namespace
+
+namespace {
+
+// Um 0150 do arquivo com o código que o ERP dá a outro participante (outro CNPJ) ganha outro código,
+// e os documentos do arquivo que o citam vão junto; com o mesmo CNPJ, é o mesmo participante.
+TEST_F(UnificacaoTest, CodigoDeParticipanteDoArquivoQueOErpUsaParaOutroCnpjETrocado) {
+    erp.Executar(R"(
+INSERT INTO PAIS (COD_PA, NOME_PA, COD_BACEN_PA) VALUES ('030', 'BRASIL', '1058');
+INSERT INTO FORNECEDOR (CODIGO, NOME, CNPJ_FO, INSCRESTADUAL, PAIS_FO, CODMUNICIPIO_FO, RUA, ENDER_NUMERO_FO,
+    ENDER_COMPL_FO, BAIRRO, UF)
+VALUES (201, 'FORNECEDOR DO ERP', '05.871.336/0001-43', '', '030', '3118601', 'RUA B', '2', '', 'CENTRO', 'MG');
+)");
+    const std::string doArquivo = "|0150|F000201|OUTRA EMPRESA|1058|11222333000181|||3106200||RUA A|1||CENTRO|";
+    const std::string mesmoCnpj = "|0150|F000201|FORNECEDOR DO ERP|1058|05871336000143|||3118601||RUA B|2||CENTRO|";
+    const std::string c100 =
+        "|C100|0|1|F000201|01|00|2|77||05022024|05022024|100,00|0|0,00|0,00|100,00|9|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|";
+    const std::string c190 = "|C190|090|1102|0,00|100,00|0,00|0,00|0,00|0,00|0,00|0,00||";
+    const core::EtapaGeracao compraDoErp{"compra do ERP", [](core::Geracao& g) {
+        EXPECT_EQ(blocks::CodigoParticipante(g, 'F', 201, "NE=1"), "F000201");
+    }};
+    const auto h010Com = [](const std::string& cod) { return "|H010|9001|UN|1,000|5,000000|5,00|1|" + cod + "||||"; };
+
+    arquivoUnificar = Arquivo({doArquivo, "|0200|9001|PARAFUSO|||UN|04|73181500||||18,00||", c100, c190,
+                               "|H005|31012024|5,00|01|", h010Com("F000201")});
+    params.GERAR_REG_H = "N";
+    const auto etapas = blocks::EtapasGeracao();
+    const core::EtapaGeracao blocoH =
+        *std::ranges::find_if(etapas, [](const core::EtapaGeracao& e) { return e.nome == std::string("bloco H"); });
+    V linhas = Gerar({blocks::EtapasGeracao().front(), compraDoErp, blocoH});
+    std::string renomeado = doArquivo, c100Renomeado = c100;
+    renomeado.replace(6, 7, "F000201U");
+    c100Renomeado.replace(10, 7, "F000201U");
+    EXPECT_EQ(Registros(linhas, "0150"), (V{renomeado, mesmoCnpj}));
+    EXPECT_EQ(Registros(linhas, "C100"), V{c100Renomeado});
+    EXPECT_EQ(Registros(linhas, "H010"), V{h010Com("F000201U")});
+    EXPECT_EQ(g.estado.unificacao.resumo.renomeadas, 3);
+    EXPECT_NE(g.estado.unificacao.resumo.Texto().find("o participante F000201 do arquivo sai como F000201U"),
+              std::string::npos);
+
+    arquivoUnificar = Arquivo({mesmoCnpj, c100, c190});
+    linhas = Gerar({blocks::EtapasGeracao().front(), compraDoErp});
+    EXPECT_EQ(Registros(linhas, "0150"), V{mesmoCnpj});
+    EXPECT_EQ(Registros(linhas, "C100"), V{c100});
+    EXPECT_EQ(g.estado.unificacao.resumo.renomeadas, 0);
+}
+
+// Um item do ERP com o código de um 0200 do arquivo e outra unidade: as linhas do arquivo citam
+// outro item; a geração para com os dois.
+TEST_F(UnificacaoTest, ItemDoErpComCodigoDeOutroItemDoArquivoERecusado) {
+    arquivoUnificar = Arquivo({"|0200|501|CHAPA DE ACO|||TON|01|72085100||||18,00||"});
+    const core::EtapaGeracao itemDoErp{"item do ERP", [](core::Geracao& g) {
+        blocks::TDadosItem mesmo{.codigo = "501", .conta = "", .item = {}};
+        mesmo.item.DESCR_ITEM = "CHAPA DE ACO", mesmo.item.UNID_INV = "TON";
+        EXPECT_FALSE(blocks::ArmazenarItem0200(g, mesmo, 1)) << "o mesmo item: um 0200 só";
+        blocks::TDadosItem outro = mesmo;
+        outro.item.UNID_INV = "KG";
+        blocks::ArmazenarItem0200(g, outro, 1);
+    }};
+    try {
+        Gerar({blocks::EtapasGeracao().front(), itemDoErp});
+        ADD_FAILURE() << "o item do ERP cairia no 0200 do arquivo";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find(util::W("O item 501 do ERP (\"CHAPA DE ACO\", unidade KG) tem o código do "
+                                                     "0200 da linha 2 do arquivo a unificar (\"CHAPA DE ACO\", unidade TON)")),
+                  std::string::npos)
+            << util::Cp1252ParaUtf8(e.what());
+    }
+    EXPECT_FALSE(ArquivoGerado());
+}
+
+}  // namespace
+
+namespace {
+
+// Um arquivo grande (milhares de notas): cada linha numa conta, nenhuma nota repetida ou perdida,
+// e a apuração dele inteira na da geração.
+TEST_F(UnificacaoTest, ArquivoGrandeEntraInteiroSemRepetirNemPerderLinha) {
+    constexpr int kNotas = 6000;
+    V corpo(kOutroSistema.begin(), kOutroSistema.begin() + 16);  // bloco 0 e C001
+    for (int n = 1; n <= kNotas; ++n) {
+        std::string c100 = kOutroSistema[16];
+        c100.replace(c100.find("|124|"), 5, "|" + std::to_string(100000 + n) + "|");
+        corpo.push_back(c100);
+        corpo.push_back(kOutroSistema[17]);
+        corpo.push_back(kOutroSistema[18]);
+    }
+    corpo.insert(corpo.end(), kOutroSistema.begin() + 25, kOutroSistema.end());  // C990 em diante
+    // A apuração do arquivo com o débito das notas: 90,00 cada.
+    const std::string debito = fmt::format("{},00", 90 * kNotas);
+    for (std::string& l : corpo)
+        if (l.starts_with("|E110|"))
+            l = "|E110|" + debito + "|0,00|0,50|0,00|12,00|0,00|0,00|0,00|0,00|" + fmt::format("{},50", 90 * kNotas - 12) +
+                "|0,00|" + fmt::format("{},50", 90 * kNotas - 12) + "|0,00|0,00|";
+    arquivoUnificar = Arquivo(corpo);
+    const auto etapas = blocks::EtapasGeracao();
+    const auto etapa = [&](const char* nome) {
+        return *std::ranges::find_if(etapas, [&](const core::EtapaGeracao& e) { return e.nome == std::string(nome); });
+    };
+    const V linhas = Gerar({etapas.front(), etapa("bloco C"), etapa("bloco E")});
+    const V c100 = Registros(linhas, "C100");
+    EXPECT_EQ(c100.size(), static_cast<size_t>(kNotas));
+    EXPECT_EQ(std::set<std::string>(c100.begin(), c100.end()).size(), c100.size()) << "nenhuma nota repetida";
+    EXPECT_EQ(Registros(linhas, "C170").size(), static_cast<size_t>(kNotas));
+    EXPECT_EQ(Campo(Registros(linhas, "E110").at(0), 2), debito);
+    const blocks::TResumoUnificacao& r = g.estado.unificacao.resumo;
+    EXPECT_EQ(r.Total(), static_cast<int64_t>(corpo.size()) + 2);
+    EXPECT_EQ(r.copiadas, static_cast<int64_t>(3 * kNotas + 15))
+        << "as notas com os filhos e os cadastros (0150, 0190, 0400, 0450, 0460, 0500), D100 e filhos, H010";
 }
 
 }  // namespace
