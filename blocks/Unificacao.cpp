@@ -318,6 +318,23 @@ void ConferirTotalRefeito(const Linha& l) {
                      "que a geração não soma aos seus: lance-os no ERP e tire-os do arquivo."));
 }
 
+// O inventário do arquivo nas datas que o guia admite: até o fim do período e, o de final de
+// período (motivo 01), até o segundo mês depois da data dele.
+void ConferirInventario(const core::Geracao& g, const Linha& l) {
+    if (l.Codigo() != "H005") return;
+    const std::optional<DataHora> data = LerDataEFD(l.campos[1]);
+    if (!data) return;  // campo vazio: a conferência do arquivo gerado aponta
+    const DataHora fim = g.params.DATA_FIM.SoData();
+    if (*data > fim)
+        Recusar(l, W(fmt::format("o inventário do arquivo é de {}, depois do fim do período ({}).", data->Texto(),
+                                 fim.Texto())));
+    const int meses = (fim.ano - data->ano) * 12 + fim.mes - data->mes;
+    if (l.campos[3] == "01" && meses > 2)
+        Recusar(l, W(fmt::format("o inventário de final de período (motivo 01) de {} só pode ser apresentado até o "
+                                 "segundo mês depois dele.",
+                                 data->Texto())));
+}
+
 // O que a primeira leitura promete à segunda.
 struct Promessa {
     LeitorUnificacao::Resumo resumo;
@@ -383,8 +400,9 @@ Promessa ConferirArquivo(core::Geracao& g, LeitorUnificacao& leitor, Conferencia
         if (codigo == "H005") temInventario = true;
         if ((codigo == "H010" || codigo == "H020" || codigo == "H030") && !temInventario)
             Recusar(l, W(fmt::format("o {} vem antes de qualquer H005: não há inventário a que ele pertença.", codigo)));
+        conferencia.Conferir(l);  // antes de ler os campos: a quantidade deles está certa
         ConferirTotalRefeito(l);
-        conferencia.Conferir(l);
+        ConferirInventario(g, l);
         if (codigo == "0150")
             p.participantes.try_emplace(std::string(l.campos[1]), std::string(l.campos[4]), std::string(l.campos[5]));
         if (codigo == "9999") {

@@ -301,6 +301,10 @@ TEST_F(UnificacaoTest, ArquivosRecusadosComMensagemSemGravarNadaNemEscreverArqui
          "linha 2: o registro G110 não pode ser unificado: a geração não junta o controle do crédito do ativo"},
         {"IPI com saldo anterior", montar(k0000, {"|E500|0|01022024|29022024|", "|E520|10,00|0,00|0,00|0,00|0,00|10,00|0,00|"}),
          "linha 3: a apuração do IPI do arquivo tem saldo credor anterior"},
+        {"inventário depois do período", montar(k0000, {"|H005|01032024|0,00|01|"}),
+         "linha 2: o inventário do arquivo é de 01/03/2024, depois do fim do período (29/02/2024)"},
+        {"inventário de final de período atrasado", montar(k0000, {"|H005|30112023|0,00|01|"}),
+         "linha 2: o inventário de final de período (motivo 01) de 30/11/2023 só pode ser apresentado até o segundo"},
         {"linha sem fim", std::string(k0000) + "\r\n" + std::string(blocks::LeitorUnificacao::kMaiorLinha + 10, 'A'),
          "linha 2: passa de 1048576 bytes sem fim de linha"},
     };
