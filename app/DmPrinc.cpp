@@ -192,8 +192,10 @@ int64_t TdmPrinc::GerarArquivoSped(const std::string& arquivoUnificar) {
     core::Geracao g{banco, cdsParams, cdsFil, *armazem_, cdsErros, progresso, mensagens_, configuracoes};
     g.caches = caches_;
     resumoApuracao = {};
+    resumoUnificacao.clear();
     const int64_t linhas = core::GerarArquivoSped(g, arquivoUnificar, blocks::EtapasGeracao());
     resumoApuracao = g.estado.resumoApuracao;
+    if (g.estado.unificacao.unificou) resumoUnificacao = g.estado.unificacao.resumo.Texto();
     return linhas;
 }
 

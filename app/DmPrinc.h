@@ -96,6 +96,9 @@ public:
     // Uma geração com os parâmetros atuais; 'arquivoUnificar' em branco: nenhum. Devolve o número
     // de linhas do arquivo escrito; uma falha encerra a geração e segue para quem chamou.
     int64_t GerarArquivoSped(const std::string& arquivoUnificar);
+    // Da última geração com arquivo unificado: quantas linhas dele foram copiadas, somadas e
+    // refeitas (UTF-8); vazio sem arquivo unificado.
+    std::string resumoUnificacao;
 
     // Conexões e o que a partida carrega.
     std::optional<db::Banco> sqlAcesso;

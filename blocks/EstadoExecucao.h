@@ -8,6 +8,7 @@
 #include "blocks/blocoE/ResumoApuracao.h"
 #include "blocks/blocoH/EstadoEstoque.h"
 #include "blocks/blocoK/EstadoBlocoK.h"
+#include "blocks/Unificacao.h"
 
 namespace blocks {
 
@@ -19,6 +20,7 @@ struct EstadoExecucao {
     TEstadoEstoque estoque;  // blocks/blocoH/ (blocos H e K)
     TEstadoBlocoK blocoK;    // blocks/blocoK/
     TEstadoBloco1 bloco1;    // blocks/bloco1/
+    TEstadoUnificacao unificacao;  // blocks/Unificacao.cpp
 };
 
 }  // namespace blocks

@@ -1,5 +1,7 @@
-// Unificação de um arquivo EFD existente: uma primeira leitura confere o arquivo inteiro (nada é
-// gravado), a segunda grava as linhas e alimenta as tabelas. A memória não cresce com o arquivo.
+// Unificação de um arquivo EFD existente: uma primeira leitura confere o arquivo inteiro e dá um
+// destino a cada linha (nada é gravado); a segunda grava as linhas e alimenta as tabelas dos blocos
+// donos, conferindo linha a linha de novo e, no fim, que leu o mesmo arquivo da primeira. A memória
+// não cresce com o arquivo (só as chaves dos documentos e o inventário dele ficam guardados).
 #include "blocks/Unificacao.h"
 
 #include <fmt/format.h>
@@ -7,18 +9,22 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
-#include <fstream>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <unordered_map>
 #include <vector>
 
+#include "blocks/LeitorUnificacao.h"
 #include "blocks/bloco0/Abertura.h"
 #include "blocks/bloco0/FilhosItem.h"
 #include "blocks/bloco0/Itens.h"
 #include "blocks/bloco0/NaturezasObservacoes.h"
+#include "blocks/bloco0/Participantes.h"
 #include "blocks/bloco1/Bloco1.h"
 #include "blocks/blocoE/ApuracaoIcms.h"
+#include "blocks/blocoE/ApuracaoIpi.h"
+#include "blocks/blocoH/BlocoH.h"
 #include "core/Geracao.h"
 #include "core/leiaute/Leiaute.h"
 #include "util/Documentos.h"
@@ -31,15 +37,6 @@ using util::DataHora;
 using util::W;
 
 namespace {
-
-// Copiados como estão: documentos, os cadastros que eles citam e o inventário.
-constexpr std::string_view kCopiados[] = {"0150", "0175", "0190", "0400", "0450", "0460", "0500", "C100", "C101",
-                                          "C110", "C113", "C120", "C160", "C170", "C190", "C195", "C197", "D100",
-                                          "D101", "D105", "D190", "D195", "D197", "D500", "D590", "H010"};
-// Somados às tabelas dos blocos donos, que os gravam junto com os da geração.
-constexpr std::string_view kSomados[] = {"0200", "0205", "0210", "0220", "1400", "E110", "E111"};
-
-enum class Destino { Ignorada, Copiada, Somada };
 
 // Uma linha do arquivo sem o CR LF, dividida nos seus campos (campos[0] é o REG).
 struct Linha {
@@ -137,25 +134,79 @@ double RealDoArquivo(std::string_view s) {
     return std::strtod(texto.c_str(), nullptr);
 }
 
-// Os registros que a unificação usa, com os campos que o leiaute do período da geração tem.
+// O que a unificação faz com cada registro do arquivo. Uma linha de um registro sem destino recusa
+// o arquivo: nenhuma linha dele some do arquivo gerado.
+enum class Destino {
+    Copiada,  // vai para o arquivo como está (documentos, cadastros que eles citam, inventário)
+    Somada,   // entra na tabela do bloco dono e sai junto (ou somada) com as da geração
+    Refeita,  // aberturas, fechamentos, bloco 9 e totais que a geração recalcula
+};
+
+constexpr std::string_view kCadastrosCopiados[] = {"0015", "0150", "0175", "0190", "0400",
+                                                   "0450", "0460", "0500", "0600"};
+constexpr std::string_view kSomados[] = {"0200", "0205", "0210", "0220", "1010", "1400", "E110", "E111", "E510", "H005"};
+constexpr std::string_view kRefeitos[] = {"0001", "0002", "0005", "0100", "0990", "E100", "E116", "E500", "E520"};
+// Registros do bloco 1 que a geração monta de totais próprios e que ainda não soma aos de um arquivo.
+constexpr std::string_view kBloco1NaoSomados[] = {"1601", "1900", "1910", "1920", "1921", "1922",
+                                                  "1923", "1925", "1926"};
+
+bool Em(std::string_view codigo, std::span<const std::string_view> lista) {
+    return std::ranges::find(lista, codigo) != lista.end();
+}
+
+// O destino de um registro que o leiaute do período tem; nullopt: a unificação não o junta.
+std::optional<Destino> DestinoDoRegistro(std::string_view c) {
+    if (c == "0000" || c.ends_with("001") || c.ends_with("990") || c.starts_with('9') || Em(c, kRefeitos))
+        return Destino::Refeita;
+    if (Em(c, kSomados)) return Destino::Somada;
+    if (Em(c, kCadastrosCopiados)) return Destino::Copiada;
+    if (c.starts_with('C') || c.starts_with('D')) return Destino::Copiada;
+    if (c == "H010" || c == "H020" || c == "H030") return Destino::Copiada;
+    if (c.starts_with('1') && !Em(c, kBloco1NaoSomados)) return Destino::Copiada;
+    return std::nullopt;
+}
+
+// Por que um registro do leiaute fica sem destino (a mensagem da recusa).
+std::string MotivoSemDestino(std::string_view c) {
+    const char* oQue = c.starts_with("E2")   ? "a apuração do ICMS-ST por UF (E200 a E250)"
+                       : c.starts_with("E3") ? "a apuração do DIFAL e do FCP (E300 a E316)"
+                       : c.starts_with("E5") ? "os ajustes da apuração do IPI (E530, E531)"
+                       : c.starts_with("E1") ? "as informações dos ajustes da apuração (E112, E113, E115)"
+                       : c.starts_with('G') || c == "0300" || c == "0305" ? "o controle do crédito do ativo (CIAP)"
+                       : c.starts_with('K')                               ? "a produção e o estoque escriturado (bloco K)"
+                       : c.starts_with('B')                               ? "a escrituração do ISS (bloco B)"
+                       : c.starts_with("19") ? "a sub-apuração do ICMS (1900 a 1926)"
+                       : c == "1601"         ? "as operações com instrumentos de pagamento (1601)"
+                                             : "esse registro";
+    return W(fmt::format("o registro {} não pode ser unificado: a geração não junta {} de outro arquivo aos "
+                         "seus. Tire do arquivo esse grupo e lance os valores dele no ERP.",
+                         c, oQue));
+}
+
+// Um documento identificado pelo participante, modelo, série e número, e pela chave de acesso.
+struct CamposDocumento {
+    size_t codPart = 0, modelo = 0, serie = 0, numero = 0, chave = 0;  // 0: o registro não tem
+};
+
+constexpr std::string_view kDocumentos[] = {"C100", "C500", "D100", "D500"};
+
+// Os registros que a unificação junta, com os campos que o leiaute do período da geração tem.
 class Conferencia {
 public:
-    explicit Conferencia(const core::Geracao& g) : codVer_(std::stoi(CodigoVersaoLeiaute(g.params.DATA_FIM))) {
-        for (const std::string_view codigo : kCopiados) Acrescentar(codigo, Destino::Copiada);
-        for (const std::string_view codigo : kSomados)
-            if (codigo != "0210" || PeriodoTem0210(g)) Acrescentar(codigo, Destino::Somada);
-    }
+    explicit Conferencia(const core::Geracao& g)
+        : codVer_(std::stoi(CodigoVersaoLeiaute(g.params.DATA_FIM))), apuraIpi_(FilialApuraIPI(g)) {}
 
-    Destino DestinoDe(std::string_view codigo) const {
-        const auto it = registros_.find(codigo);
-        return it == registros_.end() ? Destino::Ignorada : it->second.destino;
-    }
+    struct Formato {
+        Destino destino;
+        std::vector<const leiaute::Campo*> campos;
+        std::vector<size_t> participantes;  // campos que citam um 0150 (COD_PART...)
+    };
 
-    // Confere quantidade de campos, números e datas das linhas que a unificação usa.
-    void Conferir(const Linha& l) const {
-        const auto it = registros_.find(l.Codigo());
-        if (it == registros_.end()) return;
-        const std::vector<const leiaute::Campo*>& campos = it->second.campos;
+    // O formato da linha, já conferida (quantidade de campos, números e datas); recusa a linha de
+    // um registro que o leiaute do período não tem ou que a unificação não junta.
+    const Formato& Conferir(const Linha& l) {
+        const Formato& f = FormatoDe(l);
+        const std::vector<const leiaute::Campo*>& campos = f.campos;
         if (l.campos.size() != campos.size())
             Recusar(l, W(fmt::format("o registro {} tem {} campos e no leiaute do período ele tem {}.", l.Codigo(),
                                      l.campos.size(), campos.size())));
@@ -170,58 +221,171 @@ public:
                 Recusar(l, W(fmt::format("o campo {} do {} (\"", campos[i]->nome, l.Codigo())) + std::string(valor) +
                                W("\") não é uma data ddmmaaaa."));
         }
+        return f;
+    }
+
+    // Posição do campo 'nome' no registro (0: o registro não o tem no período).
+    size_t Posicao(std::string_view codigo, std::string_view nome) const {
+        const auto it = registros_.find(codigo);
+        if (it == registros_.end()) return 0;
+        const auto& campos = it->second.campos;
+        for (size_t i = 1; i < campos.size(); ++i)
+            if (campos[i]->nome == nome) return i;
+        return 0;
     }
 
 private:
-    struct Formato {
-        Destino destino;
-        std::vector<const leiaute::Campo*> campos;
-    };
-
-    // Um registro que o leiaute do período não tem (ou já não tem) fica fora do arquivo.
-    void Acrescentar(std::string_view codigo, Destino destino) {
-        const leiaute::Registro* r = leiaute::Leiaute::Oficial().Procurar(codigo);
-        if (!r || codVer_ < r->desdeVersao || codVer_ > r->ateVersao) return;
-        registros_.emplace(codigo, Formato{destino, r->CamposDaVersao(codVer_)});
+    const Formato& FormatoDe(const Linha& l) {
+        const auto it = registros_.find(l.Codigo());
+        if (it != registros_.end()) return it->second;
+        const leiaute::Registro* r = leiaute::Leiaute::Oficial().Procurar(l.Codigo());
+        if (!r) Recusar(l, W(fmt::format("o registro {} não existe no leiaute da EFD ICMS/IPI.", l.Codigo())));
+        if (codVer_ < r->desdeVersao || codVer_ > r->ateVersao)
+            Recusar(l, W(fmt::format("o registro {} não existe no leiaute do período (versão {:03}).", l.Codigo(),
+                                     codVer_)));
+        const std::optional<Destino> destino = DestinoDoRegistro(l.Codigo());
+        if (!destino) Recusar(l, MotivoSemDestino(l.Codigo()));
+        if (l.Codigo().starts_with("E5") && !apuraIpi_)
+            Recusar(l, W(fmt::format("o arquivo traz a apuração do IPI ({}) e a filial não apura IPI (tipo de "
+                                     "atividade do cadastro da filial).",
+                                     l.Codigo())));
+        Formato f{*destino, r->CamposDaVersao(codVer_), {}};
+        for (size_t i = 1; i < f.campos.size(); ++i)
+            if (f.campos[i]->nome.starts_with("COD_PART")) f.participantes.push_back(i);
+        return registros_.emplace(r->codigo, std::move(f)).first->second;
     }
 
     int codVer_;
-    std::unordered_map<std::string_view, Formato> registros_;  // as chaves são das listas acima
+    bool apuraIpi_;
+    std::unordered_map<std::string_view, Formato> registros_;  // chaves: os códigos do leiaute
 };
 
-// Lê o arquivo linha a linha (CR LF ou LF), cada uma já dividida, até o 9999: o que vem depois dele
-// (a assinatura de um arquivo transmitido) não é da escrituração.
-template <class F>
-void Percorrer(const std::string& caminho, F&& aoLer) {
-    std::ifstream arquivo(caminho, std::ios::binary);
-    if (!arquivo) throw std::runtime_error(W("Não foi possível abrir o arquivo a unificar \"") + W(caminho) + W("\"."));
-    std::vector<char> memoria(1 << 20);
-    arquivo.rdbuf()->pubsetbuf(memoria.data(), static_cast<std::streamsize>(memoria.size()));
-    std::string texto;
-    Linha l;
-    while (std::getline(arquivo, texto)) {
-        if (texto.ends_with('\r')) texto.pop_back();
-        ++l.numero;
-        if (texto.empty()) continue;  // linha em branco (no fim do arquivo, de um editor): nada a ler
-        l.texto = texto;
-        Dividir(l);
-        aoLer(l);
-        if (l.Codigo() == "9999") break;
+// Chaves de um documento: participante, modelo, série e número (sem os zeros à esquerda) e a chave
+// de acesso; vazia quando o documento não tem o campo.
+std::array<std::string, 2> ChavesDocumento(std::string_view codPart, std::string_view modelo, std::string_view serie,
+                                           std::string_view numero, std::string_view chave) {
+    const auto semZeros = [](std::string_view t) {
+        while (t.size() > 1 && t.front() == '0') t.remove_prefix(1);
+        return t;
+    };
+    return {fmt::format("{}|{}|{}|{}", codPart, modelo, semZeros(serie), semZeros(numero)),
+            chave.empty() ? std::string() : "chave " + std::string(chave)};
+}
+
+uint64_t Espalhar(const std::string& chave) { return std::hash<std::string>{}(chave); }
+
+std::string_view CampoChaveAcesso(std::string_view codigo) {
+    return codigo == "C100" ? "CHV_NFE" : codigo == "D100" ? "CHV_CTE" : "CHV_DOCe";
+}
+
+void GuardarDocumentoDoArquivo(core::Geracao& g, const Linha& l, const Conferencia& c) {
+    const auto campo = [&](std::string_view nome) {
+        const size_t i = c.Posicao(l.Codigo(), nome);
+        return i ? l.campos[i] : std::string_view();
+    };
+    for (const std::string& chave : ChavesDocumento(campo("COD_PART"), campo("COD_MOD"), campo("SER"),
+                                                    campo("NUM_DOC"), campo(CampoChaveAcesso(l.Codigo()))))
+        if (!chave.empty()) g.estado.unificacao.documentos.try_emplace(Espalhar(chave), l.numero);
+}
+
+// Um documento gerado do ERP que o arquivo também traz seria escriturado (e creditado) duas vezes.
+void ConferirDocumentoGerado(core::Geracao& g, const core::TRegistroEFD& r) {
+    const std::string& codigo = r.GetCampo("REG");
+    if (!Em(codigo, kDocumentos)) return;
+    const std::string& chaveAcesso = r.GetCampo(CampoChaveAcesso(codigo));
+    for (const std::string& chave : ChavesDocumento(r.GetCampo("COD_PART"), r.GetCampo("COD_MOD"), r.GetCampo("SER"),
+                                                    r.GetCampo("NUM_DOC"), chaveAcesso)) {
+        if (chave.empty()) continue;
+        const auto it = g.estado.unificacao.documentos.find(Espalhar(chave));
+        if (it == g.estado.unificacao.documentos.end()) continue;
+        throw std::runtime_error(W(fmt::format(
+            "O documento {} do ERP (modelo {}, série {}, número {}, participante {}{}) está também no arquivo a "
+            "unificar, linha {}: sairia duas vezes no arquivo, com o imposto contado duas vezes. Tire-o do arquivo "
+            "a unificar (ou do ERP, se foi lançado lá por engano) e gere de novo.",
+            codigo, r.GetCampo("COD_MOD"), r.GetCampo("SER"), r.GetCampo("NUM_DOC"), r.GetCampo("COD_PART"),
+            chaveAcesso.empty() ? "" : ", chave " + chaveAcesso, it->second)));
     }
-    if (arquivo.bad()) throw std::runtime_error(W("Falha ao ler o arquivo a unificar \"") + W(caminho) + W("\"."));
+}
+
+// Os totais da apuração do IPI que a geração refaz só a partir dos E510: um arquivo com saldo
+// anterior, ajustes ou apuração decendial não cabe neles.
+void ConferirTotalRefeito(const Linha& l) {
+    const auto zero = [](std::string_view v) { return v.empty() || DinheiroDoArquivo(v) == Dinheiro{}; };
+    if (l.Codigo() == "E500" && l.campos[1] != "0")
+        Recusar(l, W("a apuração do IPI do arquivo não é mensal (IND_APUR diferente de 0), e a da geração é."));
+    if (l.Codigo() == "E520" && !(zero(l.campos[1]) && zero(l.campos[4]) && zero(l.campos[5])))
+        Recusar(l, W("a apuração do IPI do arquivo tem saldo credor anterior ou outros débitos e créditos (E520), "
+                     "que a geração não soma aos seus: lance-os no ERP e tire-os do arquivo."));
+}
+
+// O inventário do arquivo nas datas que o guia admite: até o fim do período e, o de final de
+// período (motivo 01), até o segundo mês depois da data dele.
+void ConferirInventario(const core::Geracao& g, const Linha& l) {
+    if (l.Codigo() != "H005") return;
+    const std::optional<DataHora> data = LerDataEFD(l.campos[1]);
+    if (!data) return;  // campo vazio: a conferência do arquivo gerado aponta
+    const DataHora fim = g.params.DATA_FIM.SoData();
+    if (*data > fim)
+        Recusar(l, W(fmt::format("o inventário do arquivo é de {}, depois do fim do período ({}).", data->Texto(),
+                                 fim.Texto())));
+    const int meses = (fim.ano - data->ano) * 12 + fim.mes - data->mes;
+    if (l.campos[3] == "01" && meses > 2)
+        Recusar(l, W(fmt::format("o inventário de final de período (motivo 01) de {} só pode ser apresentado até o "
+                                 "segundo mês depois dele.",
+                                 data->Texto())));
+}
+
+// O que a primeira leitura promete à segunda.
+struct Promessa {
+    LeitorUnificacao::Resumo resumo;
+    int64_t registros = 0;  // linhas de registro (sem as em branco)
+    // Os 0150 do arquivo: CNPJ e CPF por código.
+    std::unordered_map<std::string, std::pair<std::string, std::string>> participantes;
+};
+
+// Um código de 0150 do arquivo que a geração dá a outro participante do ERP (outro CNPJ ou CPF)
+// ganha outro código, que nem o ERP nem o arquivo usam.
+std::unordered_map<std::string, std::string> CodigosNovos(core::Geracao& g, const Promessa& p) {
+    std::unordered_map<std::string, std::string> novos;
+    for (const auto& [codigo, documento] : p.participantes) {
+        const std::optional<TDocumentoParticipante> doErp = DocumentoDoCodigoGerado(g, codigo);
+        if (!doErp || (doErp->CNPJ == documento.first && doErp->CPF == documento.second)) continue;
+        std::string novo = codigo + "U";
+        for (int n = 2; p.participantes.contains(novo); ++n) novo = codigo + "U" + std::to_string(n);
+        novos.emplace(codigo, std::move(novo));
+    }
+    return novos;
+}
+
+// A linha com os códigos de participante trocados; vazia quando nenhum muda.
+std::string ComCodigosNovos(const Linha& l, const std::vector<size_t>& campos,
+                            const std::unordered_map<std::string, std::string>& novos) {
+    if (novos.empty() || std::ranges::none_of(campos, [&](size_t i) { return novos.contains(std::string(l.campos[i])); }))
+        return {};
+    std::string linha = "|";
+    for (size_t i = 0; i < l.campos.size(); ++i) {
+        const auto novo = std::ranges::find(campos, i) != campos.end() ? novos.find(std::string(l.campos[i])) : novos.end();
+        linha += novo != novos.end() ? std::string_view(novo->second) : l.campos[i];
+        linha += '|';
+    }
+    return linha;
 }
 
 bool FilhoDoItem(std::string_view codigo) { return codigo == "0205" || codigo == "0210" || codigo == "0220"; }
 
-// Primeira leitura: o arquivo é desta filial e deste período, está inteiro e toda linha usada é
-// bem formada. Devolve o número de linhas.
-int64_t ConferirArquivo(const core::Geracao& g, const std::string& caminho, const Conferencia& conferencia) {
-    int64_t linhas = 0, ultima = 0;  // linhas de registro; número da última
-    bool fim = false, temItem = false;
-    Percorrer(caminho, [&](const Linha& l) {
+// Primeira leitura: o arquivo é desta filial e deste período, está inteiro e toda linha é bem
+// formada e tem destino. Guarda as chaves dos documentos do arquivo, que a geração confere.
+Promessa ConferirArquivo(core::Geracao& g, LeitorUnificacao& leitor, Conferencia& conferencia,
+                         const std::string& caminho) {
+    Promessa p;
+    bool temItem = false, temInventario = false;
+    Linha l;
+    p.resumo = leitor.Percorrer([&](int64_t numero, std::string_view texto) {
+        l.numero = numero, l.texto = texto;
+        Dividir(l);
         const std::string_view codigo = l.Codigo();
-        ++linhas;
-        if (linhas == 1) {
+        ++p.registros;
+        if (p.registros == 1) {
             if (codigo != "0000")
                 Recusar(l, W("o arquivo não começa pelo registro 0000; sem ele não há como conferir a filial e o "
                              "período. O arquivo não será importado."));
@@ -233,22 +397,27 @@ int64_t ConferirArquivo(const core::Geracao& g, const std::string& caminho, cons
         if (codigo == "0200") temItem = true;
         if (FilhoDoItem(codigo) && !temItem)
             Recusar(l, W(fmt::format("o {} vem antes de qualquer 0200: não há item a que ele pertença.", codigo)));
-        conferencia.Conferir(l);
+        if (codigo == "H005") temInventario = true;
+        if ((codigo == "H010" || codigo == "H020" || codigo == "H030") && !temInventario)
+            Recusar(l, W(fmt::format("o {} vem antes de qualquer H005: não há inventário a que ele pertença.", codigo)));
+        conferencia.Conferir(l);  // antes de ler os campos: a quantidade deles está certa
+        ConferirTotalRefeito(l);
+        ConferirInventario(g, l);
+        if (codigo == "0150")
+            p.participantes.try_emplace(std::string(l.campos[1]), std::string(l.campos[4]), std::string(l.campos[5]));
         if (codigo == "9999") {
-            fim = true;
             const std::string_view qtd = l.campos.size() > 1 ? l.campos[1] : std::string_view();
-            if (qtd != std::to_string(linhas))
+            if (qtd != std::to_string(p.registros))
                 Recusar(l, W("o registro 9999 informa ") + std::string(qtd) +
                                W(fmt::format(" linhas e o arquivo tem {} até ele: está incompleto ou foi alterado.",
-                                             linhas)));
+                                             p.registros)));
         }
-        ultima = l.numero;
     });
-    if (linhas == 0) throw std::runtime_error(W("O arquivo a unificar \"") + W(caminho) + W("\" está vazio."));
-    if (!fim)
+    if (p.registros == 0) throw std::runtime_error(W("O arquivo a unificar \"") + W(caminho) + W("\" está vazio."));
+    if (!p.resumo.fim)
         throw std::runtime_error(W(fmt::format(
-            "O arquivo a unificar termina na linha {} sem o registro 9999: está incompleto.", ultima)));
-    return linhas;
+            "O arquivo a unificar termina na linha {} sem o registro 9999: está incompleto.", p.resumo.linhas)));
+    return p;
 }
 
 // Segunda leitura: uma linha somada à tabela do seu bloco dono. 'item' é o ID do último 0200.
@@ -262,6 +431,7 @@ void Somar(core::Geracao& g, const Linha& l, int& item) {
         i.UNID_INV = campo(5), i.TIPO_ITEM = campo(6), i.COD_NCM = campo(7), i.EX_IPI = campo(8);
         i.COD_GEN = campo(9), i.COD_LST = campo(10), i.ALIQ_ICMS = RealDoArquivo(campo(11)), i.CEST = campo(12);
         i.FILIAL = g.params.FILIAL;
+        i.LINHA_UNIFICADA = l.numero;
         item = ArmazenarItemUnificado(g, std::move(i));
     } else if (codigo == "0205") {
         Acrescentar0205(g, item, {campo(1), data(2), data(3), campo(4)});
@@ -269,6 +439,8 @@ void Somar(core::Geracao& g, const Linha& l, int& item) {
         AcumularComponente0210(g, item, campo(1), RealDoArquivo(campo(3)), RealDoArquivo(campo(2)));
     } else if (codigo == "0220") {
         Acrescentar0220(g, item, campo(1), RealDoArquivo(campo(2)));
+    } else if (codigo == "1010") {
+        AcumularReg1010Unificado(g, std::vector<std::string>(l.campos.begin() + 1, l.campos.end()));
     } else if (codigo == "1400") {
         AcumularReg1400Unificado(g, campo(1), campo(2), DinheiroDoArquivo(campo(3)));
     } else if (codigo == "E110") {
@@ -277,6 +449,11 @@ void Somar(core::Geracao& g, const Linha& l, int& item) {
         AcumularE110Unificado(g, valores);
     } else if (codigo == "E111") {
         AcumularE111Unificado(g, campo(1), campo(2), DinheiroDoArquivo(campo(3)));
+    } else if (codigo == "E510") {
+        AcumularE510(g, campo(1), campo(2),
+                     {DinheiroDoArquivo(campo(3)), DinheiroDoArquivo(campo(4)), DinheiroDoArquivo(campo(5))});
+    } else if (codigo == "H005") {
+        AbrirInventarioUnificado(g, data(1), campo(3), DinheiroDoArquivo(campo(2)));
     }
 }
 
@@ -316,22 +493,69 @@ std::string ValidarCabecalho(const core::Geracao& g, std::string_view linha) {
 }
 
 void UnificarArquivo(core::Geracao& g, const std::string& caminho) {
-    const Conferencia conferencia(g);
-    const int64_t linhas = ConferirArquivo(g, caminho, conferencia);
-    g.progresso.IniciarEtapa("Unificando o arquivo SPED ...", static_cast<int>(linhas / 1000));
+    Conferencia conferencia(g);
+    LeitorUnificacao leitor(caminho);
+    const Promessa promessa = ConferirArquivo(g, leitor, conferencia, caminho);
+    g.progresso.IniciarEtapa("Unificando o arquivo SPED ...", static_cast<int>(promessa.resumo.linhas / 1000));
+    TResumoUnificacao& resumo = g.estado.unificacao.resumo;
+    const std::unordered_map<std::string, std::string> novos = CodigosNovos(g, promessa);
+    for (const auto& [antigo, novo] : novos) resumo.codigosTrocados.emplace_back(antigo, novo);
+    std::ranges::sort(resumo.codigosTrocados);
     int item = 0;
-    Percorrer(caminho, [&](const Linha& l) {
-        switch (conferencia.DestinoDe(l.Codigo())) {
+    Linha l;
+    std::string trocada;
+    const auto copiar = [&](int64_t numero, std::string_view texto) {
+        l.numero = numero, l.texto = texto;
+        const Conferencia::Formato* formato;
+        try {  // de novo: a primeira leitura conferiu tudo, e um erro aqui é de um arquivo que mudou
+            Dividir(l);
+            formato = &conferencia.Conferir(l);
+        } catch (const std::runtime_error& e) {
+            throw std::runtime_error(W("O arquivo a unificar mudou durante a geração (a segunda leitura não "
+                                       "confere com a primeira). Espere o outro sistema terminar de gravá-lo e gere "
+                                       "de novo. ") +
+                                     e.what());
+        }
+        switch (formato->destino) {
             case Destino::Copiada:
-                g.sped.GravarLinha(l.Codigo(), l.texto);
+                trocada = ComCodigosNovos(l, formato->participantes, novos);
+                if (!trocada.empty()) {
+                    l.texto = trocada;
+                    Dividir(l);
+                    ++resumo.renomeadas;
+                }
+                if (Em(l.Codigo(), kDocumentos)) GuardarDocumentoDoArquivo(g, l, conferencia);
+                if (l.Codigo().starts_with('H'))  // depois do H005 dele, que o bloco H grava
+                    GuardarLinhaInventarioUnificado(g, l.Codigo(), l.texto);
+                else
+                    g.sped.GravarLinha(l.Codigo(), l.texto);
                 if (l.Codigo() == "0460")
                     RegistrarObservacaoUnificada(g, std::string(l.campos[1]), std::string(l.campos[2]));
+                ++resumo.copiadas;
                 break;
-            case Destino::Somada: Somar(g, l, item); break;
-            case Destino::Ignorada: break;
+            case Destino::Somada:
+                Somar(g, l, item);
+                ++resumo.somadas;
+                break;
+            case Destino::Refeita: ++resumo.refeitas; break;
         }
-        if (l.numero % 1000 == 0) g.progresso.Incrementar(1);
-    });
+        if (numero % 1000 == 0) g.progresso.Incrementar(1);
+    };
+    leitor.ConferirRepeticao(promessa.resumo, leitor.Percorrer(copiar));
+    g.estado.unificacao.unificou = true;
+    if (!g.estado.unificacao.documentos.empty())
+        g.conferirRegistro = [&g](const core::TRegistroEFD& r) { ConferirDocumentoGerado(g, r); };
+}
+
+std::string TResumoUnificacao::Texto() const {
+    std::string texto = fmt::format(
+        "Arquivo unificado: {} linhas copiadas, {} somadas às da geração, {} refeitas pela geração (aberturas, "
+        "fechamentos e totais), {} delas com código de participante trocado.",
+        copiadas, somadas, refeitas, renomeadas);
+    for (const auto& [antigo, novo] : codigosTrocados)
+        texto += fmt::format("\n  o participante {} do arquivo sai como {} (o ERP usa {} para outro CNPJ ou CPF)", antigo,
+                             novo, antigo);
+    return texto;
 }
 
 }  // namespace blocks

@@ -3,8 +3,12 @@
 // geração: as linhas de documentos e cadastros vão para SPED_EFD antes das geradas; os itens com os
 // seus filhos, o 1400 e a apuração do ICMS (E110, E111) entram nas tabelas dos blocos donos e saem
 // somados aos da geração. O resto do arquivo (aberturas, fechamentos, bloco 9) é refeito.
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace core {
 struct Geracao;
@@ -12,10 +16,32 @@ struct Geracao;
 
 namespace blocks {
 
+// Quantas linhas do arquivo unificado foram para onde: cada linha dele está em uma das contas.
+struct TResumoUnificacao {
+    int64_t copiadas = 0;    // como estavam (documentos, cadastros, inventário)
+    int64_t somadas = 0;     // às tabelas da geração (itens, apuração, 1400, questionário do 1010)
+    int64_t refeitas = 0;    // aberturas, fechamentos, bloco 9 e totais recalculados
+    int64_t renomeadas = 0;  // das copiadas, com um código de participante trocado
+    // Códigos de 0150 do arquivo que o ERP usa para outro participante: o antigo e o novo.
+    std::vector<std::pair<std::string, std::string>> codigosTrocados;
+    int64_t Total() const { return copiadas + somadas + refeitas; }
+    std::string Texto() const;  // em UTF-8, para a tela
+};
+
+// Estado da unificação numa execução (só blocks/Unificacao.cpp escreve aqui).
+struct TEstadoUnificacao {
+    bool unificou = false;
+    TResumoUnificacao resumo;
+    // Documentos do arquivo (C100, C500, D100, D500) pela chave espalhada: número da linha.
+    std::unordered_map<uint64_t, int64_t> documentos;
+};
+
 // Confere o arquivo inteiro e só então o unifica. Lança std::runtime_error (texto em
 // Windows-1252), antes de gravar qualquer linha dele, quando ele não começa pelo 0000 desta filial e
-// deste período, não termina no 9999 com a contagem certa, ou tem uma linha malformada (a mensagem
-// diz o número da linha).
+// deste período, não termina no 9999 com a contagem certa, tem uma linha malformada ou de um
+// registro que a unificação não junta (a mensagem diz o número da linha e o porquê). Lança também
+// quando o arquivo muda entre as duas leituras. Depois dela, um documento gerado do ERP que o
+// arquivo também traz encerra a geração (com a linha do arquivo na mensagem).
 void UnificarArquivo(core::Geracao& g, const std::string& caminho);
 
 // Vazio quando o 0000 do arquivo é da filial e do período da geração; senão, a mensagem. Uma data

@@ -213,6 +213,7 @@ ResumoFilial GerarFilial(app::TdmPrinc& dm, util::CaixaMensagem& mensagens, cons
             progresso.Encerrar();
             std::cout << "Arquivo gerado: " << core::NomeArquivoSped(dm.cdsParams).string() << " (" << linhas
                       << " linhas)" << std::endl;
+            if (!dm.resumoUnificacao.empty()) std::cout << dm.resumoUnificacao << std::endl;
         };
         const app::ResultadoGeracao g = app::ExecutarGeracao(dm, mensagens, passos);
         if (!g.gerado) {

@@ -48,7 +48,6 @@ void ArmazemSped::IniciarGeracao() {
     linhasPorCodigo_.clear();
     ordem_.Zerar();
     linhas_ = 0;
-    inventarioImportado_ = false;
     falhaMostrada_ = false;
 }
 
@@ -142,17 +141,17 @@ void ArmazemSped::GravarRegistro(const TRegistroEFD& registro) {
     Inserir(codigo, std::move(linha), chave);
 }
 
-void ArmazemSped::GravarLinha(std::string_view codigo, std::string_view linha) {
+void ArmazemSped::GravarLinha(std::string_view codigo, std::string_view linha, std::string_view codigoOrdem) {
     if (codigo.empty()) return;
-    if (codigo == "H010") inventarioImportado_ = true;
     const std::string chave = ChaveAgrupamento(codigo, linha);
     if (!chave.empty() && RegistroExiste(codigo, chave)) return;
-    Inserir(codigo, std::string(linha), chave);
+    Inserir(codigo, std::string(linha), chave, codigoOrdem);
 }
 
-void ArmazemSped::Inserir(std::string_view codigo, std::string linha, const std::string& chave) {
+void ArmazemSped::Inserir(std::string_view codigo, std::string linha, const std::string& chave,
+                          std::string_view codigoOrdem) {
     if (!tr_) throw std::logic_error("gravação fora de uma geração");
-    const int ordem = OrdemRegistro(codigo);
+    const int ordem = OrdemRegistro(codigoOrdem.empty() ? codigo : codigoOrdem);
     MostrarFalha([&] { gravador_->Gravar({ordem, std::string(codigo), std::move(linha), chave}); });
     if (!chave.empty()) chavesGravadas_.insert(ChaveDoConjunto(codigo, chave));
     const std::string_view codigoGravado = codigo.substr(0, 10);

@@ -52,8 +52,10 @@ public:
     // Lista de erros que recebe os códigos maiores que o campo (sem ela, só a conferência do
     // arquivo os aponta).
     void ReportarEm(ListaErros* erros) { erros_ = erros; }
-    // Grava uma linha já formatada (unificação de arquivos), exatamente como veio.
-    void GravarLinha(std::string_view codigo, std::string_view linha);
+    // Grava uma linha já formatada (unificação de arquivos), exatamente como veio. 'codigoOrdem'
+    // (vazio: o próprio código) dá a faixa de ordem: um H005 depois dos H010 de outro inventário
+    // fica na faixa deles.
+    void GravarLinha(std::string_view codigo, std::string_view linha, std::string_view codigoOrdem = {});
     // Espera o gravador e confirma no banco tudo o que foi gravado até aqui.
     void ConfirmarGravacao();
     // As linhas desta geração em ordem de número de ordem, como estão em SPED_EFD. Chamar depois
@@ -68,7 +70,6 @@ public:
     static int BaseOrdem(std::string_view codigo) { return OrdemRegistros::Base(codigo); }
 
     int ChaveGeracao() const { return chave_; }
-    bool InventarioImportado() const { return inventarioImportado_; }
     int64_t LinhasGravadas() const { return linhas_; }
     // Linhas desta geração cujo código começa com 'prefixo' ("" conta todas).
     int64_t LinhasComPrefixo(std::string_view prefixo) const;
@@ -82,7 +83,7 @@ public:
     void DefinirTamanhoLote(int linhas) { tamanhoLote_ = linhas < 1 ? 1 : linhas; }
 
 private:
-    void Inserir(std::string_view codigo, std::string linha, const std::string& chave);
+    void Inserir(std::string_view codigo, std::string linha, const std::string& chave, std::string_view codigoOrdem = {});
     // Chama o gravador; na primeira falha de gravação mostra o diálogo com a linha que falhou.
     template <typename F>
     void MostrarFalha(F&& gravar);
@@ -100,7 +101,6 @@ private:
     int chave_ = 0;
     int64_t linhas_ = 0;
     int tamanhoLote_ = 20000;
-    bool inventarioImportado_ = false;
     bool falhaMostrada_ = false;
 };
 

@@ -38,6 +38,7 @@ void PrepararGeracao(Geracao& g) {
     g.aliqIcmsInternaUF = AliquotaInternaUF(g);
     g.consultas = ConsultasGeracao{};
     g.aoConcluir.clear();
+    g.conferirRegistro = {};
     g.estado = blocks::EstadoExecucao{};
     g.caches->Carregar(g.Leitura());
 }
@@ -48,6 +49,21 @@ static std::string CaminhoUnificar(std::string_view digitado) {
     if (caminho.size() >= 2 && caminho.front() == '"' && caminho.back() == '"')
         caminho = AparadoEFD(caminho.substr(1, caminho.size() - 2));
     return std::string(caminho);
+}
+
+std::string ProblemaArquivoUnificar(const std::string& caminho) {
+    namespace fs = std::filesystem;
+    std::error_code erro;
+    const fs::file_type tipo = fs::status(caminho, erro).type();
+    if (tipo == fs::file_type::regular) return {};
+    const char* oQueE = tipo == fs::file_type::not_found || tipo == fs::file_type::none ? "não foi encontrado"
+                        : tipo == fs::file_type::directory                                ? "é uma pasta, não um arquivo"
+                        : tipo == fs::file_type::fifo                                     ? "é um FIFO, não um arquivo"
+                        : tipo == fs::file_type::block || tipo == fs::file_type::character
+                            ? "é um dispositivo, não um arquivo"
+                            : "não é um arquivo comum";
+    return util::W("O arquivo a unificar \"") + util::Utf8Para1252(caminho) + util::W(fmt::format(
+               "\" {}. Corrija o caminho (o arquivo EFD de outro sistema) ou deixe-o em branco.", oQueE));
 }
 
 // Um passo depois do arquivo escrito: a falha vira uma entrada da lista de erros.
@@ -64,10 +80,9 @@ static void DepoisDoArquivo(Geracao& g, std::string_view registro, F&& passo) {
 
 int64_t GerarArquivoSped(Geracao& g, const std::string& arquivoUnificar, const std::vector<EtapaGeracao>& etapas) {
     g.arquivoUnificar = CaminhoUnificar(arquivoUnificar);
-    std::error_code erro;
-    if (!g.arquivoUnificar.empty() && !std::filesystem::is_regular_file(g.arquivoUnificar, erro))
-        throw std::runtime_error(util::W("O arquivo a unificar \"") + util::Utf8Para1252(g.arquivoUnificar) +
-                                 util::W("\" não foi encontrado. Corrija o caminho ou deixe-o em branco."));
+    if (!g.arquivoUnificar.empty())
+        if (const std::string problema = ProblemaArquivoUnificar(g.arquivoUnificar); !problema.empty())
+            throw std::runtime_error(problema);
     g.progresso.LimparInterrupcao();
     PrepararGeracao(g);
     std::optional<ConferenciaArquivo> conferencia;

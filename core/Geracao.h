@@ -57,8 +57,13 @@ struct Geracao {
     // que se constrói depois dela pode falhar no meio da construção de uma Geracao.
     blocks::EstadoExecucao estado{};
 
+    // Conferência de cada registro que os construtores gravam (a unificação recusa um documento que
+    // o arquivo unificado já traz); vazia: nenhuma.
+    std::function<void(const TRegistroEFD&)> conferirRegistro{};
+
     // Atalhos para os construtores.
     void GravarRegistro(const TRegistroEFD& r) {
+        if (conferirRegistro) conferirRegistro(r);
         sped.GravarRegistro(r);
         if (acompanharRegistro) acompanharRegistro(r);
     }
@@ -96,5 +101,9 @@ void PrepararGeracao(Geracao& g);
 // 'arquivoUnificar' em branco: nenhum; entre aspas, lido sem elas; inexistente, a geração nem
 // começa (nada é apagado). Devolve o número de linhas do arquivo.
 int64_t GerarArquivoSped(Geracao& g, const std::string& arquivoUnificar, const std::vector<EtapaGeracao>& etapas);
+
+// Vazio quando 'caminho' (UTF-8) é um arquivo comum; senão a mensagem (Windows-1252) que diz o que
+// ele é (inexistente, pasta, dispositivo, FIFO) e o que fazer.
+std::string ProblemaArquivoUnificar(const std::string& caminho);
 
 }  // namespace core

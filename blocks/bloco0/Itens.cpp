@@ -2,6 +2,10 @@
 // no fim, em ordem de código).
 #include "blocks/bloco0/Itens.h"
 
+#include <fmt/format.h>
+
+#include <stdexcept>
+
 #include "blocks/bloco0/Conversoes0220.h"
 #include "blocks/bloco0/DadosItem.h"
 #include "blocks/bloco0/FichaTecnica.h"
@@ -73,14 +77,33 @@ void GerarRegistro0190(core::Geracao& g, const std::string& unidade) {
     g.GravarRegistro(r);
 }
 
+// Um item do ERP com o código de um 0200 de um arquivo unificado: outra unidade ou descrição é outro
+// item, e as linhas do arquivo já copiadas (C170, H010...) cairiam nele.
+void ConferirItemUnificado(const TItem0200& doArquivo, const TItem0200& doErp) {
+    if (doArquivo.UNID_INV == doErp.UNID_INV &&
+        core::AparadoEFD(doArquivo.DESCR_ITEM) == core::AparadoEFD(doErp.DESCR_ITEM))
+        return;
+    throw std::runtime_error(
+        util::W("O item ") + doErp.COD_ITEM + util::W(" do ERP (\"") + doErp.DESCR_ITEM + util::W("\", unidade ") +
+        doErp.UNID_INV + util::W(fmt::format(") tem o código do 0200 da linha {} do arquivo a unificar (\"",
+                                             doArquivo.LINHA_UNIFICADA)) +
+        doArquivo.DESCR_ITEM + util::W("\", unidade ") + doArquivo.UNID_INV +
+        util::W("), que é outro item. Troque o código do item no arquivo a unificar (no 0200 e nas linhas que o "
+                "citam) e gere de novo."));
+}
+
 bool ArmazenarItem0200(core::Geracao& g, const TDadosItem& dados, int filial) {
     TabelasBloco0& t = g.estado.bloco0;
-    const auto [it, novo] = t.cdsReg0200.try_emplace(dados.codigo, dados.item);
-    if (!novo) return false;
+    TItem0200 doErp = dados.item;
+    doErp.COD_ITEM = dados.codigo;
+    if (g.params.DATA_INI >= DataHora::Data(2019, 11, 1)) doErp.DESCR_ITEM = util::TextoXML(doErp.DESCR_ITEM);
+    const auto [it, novo] = t.cdsReg0200.try_emplace(dados.codigo, doErp);
+    if (!novo) {
+        if (it->second.LINHA_UNIFICADA) ConferirItemUnificado(it->second, doErp);
+        return false;
+    }
     TItem0200& item = it->second;
     item.ID = ++t.contadorItens;
-    item.COD_ITEM = dados.codigo;
-    if (g.params.DATA_INI >= DataHora::Data(2019, 11, 1)) item.DESCR_ITEM = util::TextoXML(item.DESCR_ITEM);
     item.COD_BARRA.clear();
     item.COD_ANT_ITEM.clear();
     item.FILIAL = filial;

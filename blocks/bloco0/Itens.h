@@ -23,7 +23,9 @@ std::string CodigoItemPrevisto(core::Geracao& g, const TItemDocumento& item);
 // 0190 da unidade, com a descrição da TABELA 07; nada para unidade vazia.
 void GerarRegistro0190(core::Geracao& g, const std::string& unidade);
 
-// Acrescenta o item a cdsReg0200 quando o código é novo; true quando era novo.
+// Acrescenta o item a cdsReg0200 quando o código é novo; true quando era novo. Lança
+// std::runtime_error quando o código é de um 0200 de um arquivo unificado com outra unidade ou
+// descrição (outro item, e as linhas do arquivo que o citam já estão gravadas).
 bool ArmazenarItem0200(core::Geracao& g, const TDadosItem& dados, int filial);
 
 // Item de um arquivo unificado, com os dados como vieram; devolve o ID dele (o do item que já

@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <optional>
 #include <stdexcept>
 
@@ -177,6 +178,22 @@ void ReportarSem0150(core::Geracao& g, char tipo, int numero, const std::string&
 std::string CodigoPais(const core::Geracao& g, const std::string& paisErp) {
     const std::string* bacen = core::Localizar(g.caches->cdsPais, paisErp);
     return bacen ? *bacen : paisErp;
+}
+
+std::optional<TDocumentoParticipante> DocumentoDoCodigoGerado(core::Geracao& g, std::string_view codPart) {
+    if (codPart.size() != 7 || !std::ranges::all_of(codPart.substr(1), [](char c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
+    const char tipo = codPart[0];
+    const int numero = std::stoi(std::string(codPart.substr(1)));
+    std::optional<T0150> dados;
+    if (tipo == 'P' && numero == g.params.FILIAL)
+        dados = LerFilial(g);
+    else if (const FonteParticipante* f = FonteDoTipo(tipo))
+        dados = LerCadastro(g, *f, numero);
+    if (!dados) return std::nullopt;
+    if (dados->COD_PAIS != "1058") dados->CNPJ.clear();
+    if (CodigoDoEscritorio(g, *dados, std::string(codPart)) != codPart) return std::nullopt;
+    return TDocumentoParticipante{dados->CNPJ, dados->CPF, dados->NOME};
 }
 
 std::string CodigoParticipante(core::Geracao& g, char tipo, int numero, std::string_view origem) {

@@ -1,6 +1,7 @@
 #pragma once
 // Participantes: o código de cada parceiro de negócio citado num documento, com o seu 0150 e, na
 // primeira referência da geração, os 0175 das alterações do cadastro no período.
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,13 @@ std::string CodigoParticipante(core::Geracao& g, char tipo, int numero, std::str
 
 // A UF do cadastro de um participante já pedido a CodigoParticipante; vazia antes disso ou sem cadastro.
 std::string UFParticipante(const core::Geracao& g, char tipo, int numero);
+
+// O participante do ERP a que a geração daria o código 'codPart' (nullopt: nenhum): um arquivo
+// unificado que usa o código para outro CNPJ ou CPF troca o seu.
+struct TDocumentoParticipante {
+    std::string CNPJ, CPF, NOME;
+};
+std::optional<TDocumentoParticipante> DocumentoDoCodigoGerado(core::Geracao& g, std::string_view codPart);
 
 // COD_BACEN_PA do país do ERP, ou o próprio código quando o país não está em PAIS.
 std::string CodigoPais(const core::Geracao& g, const std::string& paisErp);

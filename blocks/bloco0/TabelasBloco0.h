@@ -4,6 +4,7 @@
 // pelas funções dele (CodigoParticipante, ResolverCodigoItem, CodigoNatureza...).
 #include <functional>
 #include <future>
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <set>
@@ -49,6 +50,7 @@ struct TItem0200 {
     double ALIQ_ICMS = 0;
     std::string CEST;
     int FILIAL = 0;
+    int64_t LINHA_UNIFICADA = 0;  // linha do 0200 no arquivo unificado; 0: item do ERP
 };
 
 // Filhos do 0200, por ID do item (ID_0200).

@@ -72,6 +72,10 @@ void Gravar1010(core::Geracao& g, bool exportacoes, bool valorAgregado, bool car
         r.SetCampo("IND_GIAF4", "N");
     }
     if (inicio >= DataHora::Data(2020, 1, 1)) r.SetCampo("IND_REST_RESSARC_COMPL_ICMS", "N");
+    // Os grupos que um arquivo unificado trouxe também estão no arquivo.
+    const std::vector<std::string>& doArquivo = g.estado.bloco1.indicadores1010Unificado;
+    for (size_t i = 0; i < doArquivo.size() && i + 1 < r.Campos().size(); ++i)
+        if (doArquivo[i] == "S") r.SetCampoPorPosicao(static_cast<int>(i + 1), "S");
     g.GravarRegistro(r);
 }
 
@@ -123,6 +127,10 @@ void AcumularReg1400(core::Geracao& g, const TNotaSaida& ns) {
 void AcumularReg1400Unificado(core::Geracao& g, const std::string& codItem, const std::string& municipio,
                               core::Dinheiro valor) {
     g.estado.bloco1.cdsReg1400[{codItem, municipio}] += valor;
+}
+
+void AcumularReg1010Unificado(core::Geracao& g, std::vector<std::string> indicadores) {
+    g.estado.bloco1.indicadores1010Unificado = std::move(indicadores);
 }
 
 void GerarBloco1(core::Geracao& g) {

@@ -1,6 +1,7 @@
 #pragma once
 // Bloco 1: outras informações (questionário 1010 e os grupos que ele anuncia).
 #include <string>
+#include <vector>
 
 #include "core/Dinheiro.h"
 
@@ -23,5 +24,9 @@ void AcumularReg1400(core::Geracao& g, const TNotaSaida& ns);
 // 1400 de um arquivo unificado: o item (um 0200 do próprio arquivo) e o município como vieram.
 void AcumularReg1400Unificado(core::Geracao& g, const std::string& codItem, const std::string& municipio,
                               core::Dinheiro valor);
+
+// 1010 de um arquivo unificado: os indicadores dele (sem o REG), na ordem do leiaute; cada "S" vale
+// no 1010 da geração, que anuncia os grupos que o arquivo trouxe.
+void AcumularReg1010Unificado(core::Geracao& g, std::vector<std::string> indicadores);
 
 }  // namespace blocks

@@ -22,29 +22,22 @@ bool MotivoComH020(const std::string& motivo) {
     return motivo == "02" || motivo == "03" || motivo == "04" || motivo == "05";
 }
 
-// O campo 'n' de uma linha "|REG|A|B|" (REG é o 1).
-std::string CampoDaLinha(std::string_view linha, int n) {
-    size_t inicio = 0;
-    for (int i = 0; i < n && inicio != std::string_view::npos; ++i) inicio = linha.find('|', inicio + (i > 0));
-    if (inicio == std::string_view::npos) return {};
-    const size_t fim = linha.find('|', inicio + 1);
-    return std::string(linha.substr(inicio + 1, fim == std::string_view::npos ? fim : fim - inicio - 1));
+void GravarH005(core::Geracao& g, const DataHora& data, core::Dinheiro valor, const std::string& motivo,
+                bool ordemDosItens) {
+    core::TRegistroEFD r;
+    r.SetCampo("REG", "H005");
+    r.SetCampo("DT_INV", core::FormatarDataEFD(data));
+    r.SetCampo("VL_INV", core::FormatarValor(valor, 2));
+    r.SetCampo("MOT_INV", motivo);
+    // Um H005 depois de outro inventário fica na faixa dos itens, depois dos itens do anterior.
+    if (ordemDosItens)
+        g.sped.GravarLinha("H005", r.Linha(), "H010");
+    else
+        g.GravarRegistro(r);
 }
 
-// Soma dos VL_ITEM dos H010 trazidos de um arquivo unificado.
-core::Dinheiro ValorInventarioImportado(core::Geracao& g) {
-    core::Dinheiro total;
-    if (!g.sped.InventarioImportado()) return total;
-    g.sped.ConfirmarGravacao();
-    auto q = g.Preparar(
-        "select cast(CONTEUDO_SE as varchar(2000)) from SPED_EFD where CHAVE_SE = :CHAVE and COD_REG_SE = 'H010'");
-    q->Param("CHAVE", g.sped.ChaveGeracao());
-    while (q->Proximo()) {
-        std::string valor = CampoDaLinha(q->NaPosicao(0).Texto(), 6);
-        std::ranges::replace(valor, ',', '.');
-        total += core::Dinheiro::DeReal(std::strtod(valor.c_str(), nullptr));
-    }
-    return total;
+void GravarLinhasUnificadas(core::Geracao& g, const TInventarioUnificado& inv) {
+    for (const auto& [codigo, linha] : inv.linhas) g.sped.GravarLinha(codigo, linha);
 }
 
 void GravarInventario(core::Geracao& g) {
@@ -52,7 +45,6 @@ void GravarInventario(core::Geracao& g) {
     const DataHora data = g.params.DATA_INVENTARIO;
     e.gerarH020 = MotivoComH020(g.params.MOTIVO_INVENTARIO);
     if (e.gerarH020) CarregarProdMPH020(g);
-    g.GravarRegistro("H001", "IND_MOV", "0");
 
     const TTiposFiscaisEstoque tipos = TiposFiscaisEstoque(g);
     TabelaEstMP cdsEstMP;
@@ -61,28 +53,53 @@ void GravarInventario(core::Geracao& g) {
     AcumularEstoqueProdutos(g, "H010", data, tipos);
     VerificarTransferenciaInterna(g, DataHora::Data(data.ano, data.mes, 1), data);
 
-    // O H005 vem antes dos seus H010 no arquivo, e um inventário de valor zero não tem H010.
-    const core::Dinheiro total = e.VL_INV + ValorInventarioImportado(g);
-    core::TRegistroEFD r;
-    r.SetCampo("REG", "H005");
-    r.SetCampo("DT_INV", core::FormatarDataEFD(data));
-    r.SetCampo("VL_INV", core::FormatarValor(total, 2));
-    r.SetCampo("MOT_INV", g.params.MOTIVO_INVENTARIO);
-    g.GravarRegistro(r);
-    if (total > core::Dinheiro{})
+    // O H005 vem antes dos seus H010 no arquivo, e um inventário de valor zero não tem H010. O
+    // inventário do arquivo unificado da mesma data e motivo entra neste H005.
+    std::vector<TInventarioUnificado>& unificados = e.inventariosUnificados;
+    const auto mesmo = std::ranges::find_if(unificados, [&](const TInventarioUnificado& i) {
+        return i.DT_INV == data.SoData() && i.MOT_INV == g.params.MOTIVO_INVENTARIO;
+    });
+    const core::Dinheiro total = e.VL_INV + (mesmo == unificados.end() ? core::Dinheiro{} : mesmo->VL_INV);
+    GravarH005(g, data, total, g.params.MOTIVO_INVENTARIO, false);
+    if (e.VL_INV > core::Dinheiro{})
         for (const core::TRegistroEFD& linha : e.linhasInventario) g.GravarRegistro(linha);
     e.linhasInventario.clear();
+    if (mesmo != unificados.end()) {
+        GravarLinhasUnificadas(g, *mesmo);
+        unificados.erase(mesmo);
+    }
 }
 
 }  // namespace
 
 void GerarBlocoH(core::Geracao& g) {
+    std::vector<TInventarioUnificado> unificados = std::move(g.estado.estoque.inventariosUnificados);
     g.estado.estoque = {};
-    if (g.params.GERAR_REG_H != "N" || g.sped.InventarioImportado())
-        GravarInventario(g);
-    else
+    g.estado.estoque.inventariosUnificados = std::move(unificados);
+    const bool inventarioDoErp = g.params.GERAR_REG_H != "N";
+    if (!inventarioDoErp && g.estado.estoque.inventariosUnificados.empty()) {
         g.GravarRegistro("H001", "IND_MOV", "1");
+    } else {
+        g.GravarRegistro("H001", "IND_MOV", "0");
+        if (inventarioDoErp) GravarInventario(g);
+        bool primeiro = !inventarioDoErp;
+        for (const TInventarioUnificado& inv : g.estado.estoque.inventariosUnificados) {
+            GravarH005(g, inv.DT_INV, inv.VL_INV, inv.MOT_INV, !primeiro);
+            GravarLinhasUnificadas(g, inv);
+            primeiro = false;
+        }
+        g.estado.estoque.inventariosUnificados.clear();
+    }
     g.GravarRegistro("H990", "QTD_LIN_H", std::to_string(core::ContarLinhasBloco(g, "H")));
+}
+
+void AbrirInventarioUnificado(core::Geracao& g, const DataHora& data, const std::string& motivo,
+                              core::Dinheiro valor) {
+    g.estado.estoque.inventariosUnificados.push_back({.DT_INV = data, .MOT_INV = motivo, .VL_INV = valor, .linhas = {}});
+}
+
+void GuardarLinhaInventarioUnificado(core::Geracao& g, std::string_view codigo, std::string_view linha) {
+    g.estado.estoque.inventariosUnificados.back().linhas.emplace_back(codigo, linha);
 }
 
 void VerificarTransferenciaInterna(core::Geracao& g, const DataHora& primeiroDia, const DataHora& ultimoDia) {

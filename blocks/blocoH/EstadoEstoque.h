@@ -10,6 +10,7 @@
 
 #include "core/Dinheiro.h"
 #include "core/RegistroEFD.h"
+#include "util/DataHora.h"
 
 namespace blocks {
 
@@ -23,10 +24,20 @@ struct TLinhaH020 {
 // Chave do H020: proprietário, tipo e código do terceiro, item, cor ou padronização, tamanho.
 using ChaveH020 = std::tuple<std::string, std::string, int, std::string, std::string, std::string>;
 
+// Um inventário (H005) de um arquivo unificado, com as suas linhas H010, H020 e H030 como vieram.
+struct TInventarioUnificado {
+    util::DataHora DT_INV;
+    std::string MOT_INV;
+    core::Dinheiro VL_INV;
+    std::vector<std::pair<std::string, std::string>> linhas;  // código e linha
+};
+
 struct TEstadoEstoque {
     core::Dinheiro VL_INV;                             // soma dos VL_ITEM dos H010 desta geração
     std::vector<core::TRegistroEFD> linhasInventario;  // H010 e H020, gravados depois do H005
     bool gerarH020 = false;                            // motivo "02" a "05"
+    // Os inventários de um arquivo unificado, na ordem dele (guardados antes do bloco H).
+    std::vector<TInventarioUnificado> inventariosUnificados;
     std::map<ChaveH020, std::vector<TLinhaH020>> cdsProdMPH020;
     // DESCRICAO_PI dos itens de estoque dos produtos que pedem essa descrição, por PROD_PI,
     // PADRON_PI, TAMANHO_PI e CODIGO_PI; lidas de uma vez na primeira posição de produto.

@@ -120,12 +120,20 @@ TEST_F(BlocoHTest, QuantidadeArredondadaEValorUnitarioOuTotal) {
     }
 }
 
-TEST_F(BlocoHTest, H010ImportadosGeramOInventarioEEntramNoTotal) {
+// O inventário de um arquivo unificado: com o bloco H desligado sai só ele (as posições do ERP
+// não entram); ligado, o de mesma data e motivo soma no H005 da geração, com os itens dos dois.
+TEST_F(BlocoHTest, InventarioUnificadoSoComOBlocoHOuSomadoAoDeMesmaData) {
+    const auto unificacao = [](core::Geracao& g) {
+        blocks::AbrirInventarioUnificado(g, DataHora::Data(2023, 12, 31), "01", core::Dinheiro::DeReal(5));
+        blocks::GuardarLinhaInventarioUnificado(g, "H010", "|H010|999|KG|2,000|2,500000|5,00|0|||||");
+    };
     params.GERAR_REG_H = "N";
-    const V linhas = Gerar({{"unificação", [](core::Geracao& g) {
-                                 g.sped.GravarLinha("H010", "|H010|999|KG|2,000|2,500000|5,00|0|||||");
-                             }},
-                            {"bloco H", blocks::GerarBlocoH}});
+    V linhas = Gerar({{"unificação", unificacao}, {"bloco H", blocks::GerarBlocoH}});
+    EXPECT_EQ(teste::GeracaoTeste::Registros(linhas, "H005"), V{"|H005|31122023|5,00|01|"});
+    EXPECT_EQ(teste::GeracaoTeste::Registros(linhas, "H010"), V{"|H010|999|KG|2,000|2,500000|5,00|0|||||"});
+
+    params.GERAR_REG_H = "S";
+    linhas = Gerar({{"unificação", unificacao}, {"bloco H", blocks::GerarBlocoH}});
     EXPECT_EQ(teste::GeracaoTeste::Registros(linhas, "H005"), V{"|H005|31122023|30,00|01|"});  // 25,00 + 5,00
     EXPECT_EQ(teste::GeracaoTeste::Registros(linhas, "H010").size(), 2u);
 }

@@ -3,11 +3,19 @@
 // linha ir para SPED_EFD.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <fstream>
+#include <functional>
+#include <set>
+
+#include <fmt/format.h>
 
 #include "blocks/EtapasGeracao.h"
+#include "blocks/LeitorUnificacao.h"
 #include "blocks/Unificacao.h"
+#include "blocks/bloco0/DadosItem.h"
 #include "blocks/bloco0/Itens.h"
 #include "blocks/bloco0/NaturezasObservacoes.h"
 #include "blocks/bloco0/Participantes.h"
@@ -54,7 +62,6 @@ const V kOutroSistema = {
     "|C990|11|",
     "|D001|0|",
     "|D100|0|1|C000002|08|00|2||77||06022024|06022024|||100,00|0,00|1|100,00|100,00|12,00|0,00|||3118601|3106200|",
-    "|D105|REGISTRO QUE O LEIAUTE NAO TEM|",
     "|D190|000|1353|12,00|100,00|100,00|12,00|0,00||",
     "|D195|OBS2|COMPLEMENTO DO CONHECIMENTO|",
     "|D197|MG10990001|AJUSTE DO CONHECIMENTO||0,00|0,00|0,00|0,00|",
@@ -70,7 +77,7 @@ const V kOutroSistema = {
     "|H010|9001|UN|10,000|5,000000|50,00|0|||1.1.2||",
     "|H990|4|",
     "|1001|0|",
-    "|1010|N|N|N|N|N|S|N|N|N|N|N|N|N|N|",
+    "|1010|N|N|N|N|S|N|N|N|N|N|N|N|N|",
     "|1400|9001|3106200|100,25|",
     "|1400|9001|3106200|50,50|",
     "|1990|5|",
@@ -142,21 +149,25 @@ INSERT INTO LOG VALUES ('CLIENTE', '1', 'RUA_CL', '2024-02-05 10:00:00', 'RUA VE
     ASSERT_NE(i0200, linhas.end());
     EXPECT_EQ(*(i0200 + 1), "|0205|PARAFUSO ANTIGO|01012023|31012024||");
     EXPECT_EQ(*(i0200 + 2), "|0220|CX|100,000000||");
-    // Documentos na ordem do arquivo, com os filhos; o D105, que o leiaute não tem, fica fora.
+    // Documentos na ordem do arquivo, com os filhos.
     EXPECT_EQ(Registros(linhas, "C100"), (V{kOutroSistema[16], kOutroSistema[19]}));
-    EXPECT_EQ(Registros(linhas, "D195"), V{kOutroSistema[30]});
-    EXPECT_EQ(Registros(linhas, "D197"), V{kOutroSistema[31]});
-    EXPECT_TRUE(Registros(linhas, "D105").empty());
+    EXPECT_EQ(Registros(linhas, "D195"), V{kOutroSistema[29]});
+    EXPECT_EQ(Registros(linhas, "D197"), V{kOutroSistema[30]});
     // Apuração, 1400 e inventário somados aos da geração (o ERP não tem documentos no mês).
-    EXPECT_EQ(Registros(linhas, "E110"), V{kOutroSistema[35]});
-    EXPECT_EQ(Registros(linhas, "E111"), V{kOutroSistema[36]});
+    EXPECT_EQ(Registros(linhas, "E110"), V{kOutroSistema[34]});
+    EXPECT_EQ(Registros(linhas, "E111"), V{kOutroSistema[35]});
     EXPECT_EQ(Registros(linhas, "1400"), V{"|1400|9001|3106200|150,75|"});
     EXPECT_EQ(Registros(linhas, "H005"), V{"|H005|31122023|50,00|01|"});
-    EXPECT_EQ(Registros(linhas, "H010"), V{kOutroSistema[41]});
+    EXPECT_EQ(Registros(linhas, "H010"), V{kOutroSistema[40]});
     // Aberturas, fechamentos e bloco 9 do arquivo são refeitos pela geração.
     EXPECT_EQ(Registros(linhas, "0000").size(), 1u);
     EXPECT_EQ(Registros(linhas, "9999").size(), 1u);
     EXPECT_EQ(Registros(linhas, "C990"), V{"|C990|11|"});
+    EXPECT_EQ(Registros(linhas, "1010"), V{"|1010|N|N|N|N|S|N|N|N|N|N|N|N|N|"});
+    // Cada linha do arquivo numa conta, nenhuma fora.
+    const blocks::TResumoUnificacao& r = g.estado.unificacao.resumo;
+    EXPECT_EQ(r.Total(), static_cast<int64_t>(kOutroSistema.size()) + 2);
+    EXPECT_EQ(r.refeitas, 16) << "0000, 9999, aberturas, fechamentos, E100 e E116";
 }
 
 // Natureza, informação complementar e observação da geração com códigos que o arquivo já usa com
@@ -217,7 +228,14 @@ TEST_F(UnificacaoTest, Registro0210SoNosPeriodosQueOTem) {
     const V corpo = {"|0200|9001|PARAFUSO|||UN|04|73181500||||18,00||", "|0210|9002|2,000000|1,0000|"};
     const auto familia0200 = blocks::EtapasGeracao()[blocks::EtapasGeracao().size() - 2];
     arquivoUnificar = Arquivo(corpo);
-    EXPECT_TRUE(Registros(Gerar({blocks::EtapasGeracao().front(), familia0200}), "0210").empty());
+    try {
+        Gerar({blocks::EtapasGeracao().front(), familia0200});
+        ADD_FAILURE() << "o 0210 de 2024 sumiria do arquivo sem aviso";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find(util::W("linha 3: o registro 0210 não existe no leiaute do período")),
+                  std::string::npos)
+            << util::Cp1252ParaUtf8(e.what());
+    }
 
     params.DATA_INI = DataHora::Data(2021, 3, 1);
     params.DATA_FIM = DataHora::Data(2021, 3, 31);
@@ -275,6 +293,20 @@ TEST_F(UnificacaoTest, ArquivosRecusadosComMensagemSemGravarNadaNemEscreverArqui
          "linha 3: o byte 0x09 (posição 13) não é um caractere de texto Windows-1252"},
         {"filho do item sem item", montar(k0000, {"|0220|CX|10,000000||"}),
          "linha 2: o 0220 vem antes de qualquer 0200"},
+        {"item do inventário sem inventário", montar(k0000, {"|H010|9001|UN|1,000|5,000000|5,00|0|||||"}),
+         "linha 2: o H010 vem antes de qualquer H005"},
+        {"registro que não existe", montar(k0000, {"|D105|REGISTRO QUE O LEIAUTE NAO TEM|"}),
+         "linha 2: o registro D105 não existe no leiaute da EFD ICMS/IPI"},
+        {"grupo que a geração não soma", montar(k0000, {"|G110|X|"}),
+         "linha 2: o registro G110 não pode ser unificado: a geração não junta o controle do crédito do ativo"},
+        {"IPI com saldo anterior", montar(k0000, {"|E500|0|01022024|29022024|", "|E520|10,00|0,00|0,00|0,00|0,00|10,00|0,00|"}),
+         "linha 3: a apuração do IPI do arquivo tem saldo credor anterior"},
+        {"inventário depois do período", montar(k0000, {"|H005|01032024|0,00|01|"}),
+         "linha 2: o inventário do arquivo é de 01/03/2024, depois do fim do período (29/02/2024)"},
+        {"inventário de final de período atrasado", montar(k0000, {"|H005|30112023|0,00|01|"}),
+         "linha 2: o inventário de final de período (motivo 01) de 30/11/2023 só pode ser apresentado até o segundo"},
+        {"linha sem fim", std::string(k0000) + "\r\n" + std::string(blocks::LeitorUnificacao::kMaiorLinha + 10, 'A'),
+         "linha 2: passa de 1048576 bytes sem fim de linha"},
     };
     for (const Caso& c : kCasos) {
         const std::string caminho = (pasta.caminho() / "RUIM.TXT").string();
@@ -289,6 +321,258 @@ TEST_F(UnificacaoTest, ArquivosRecusadosComMensagemSemGravarNadaNemEscreverArqui
         EXPECT_EQ(sped.LinhasGravadas(), 0) << c.nome;
         EXPECT_FALSE(ArquivoGerado()) << c.nome;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Um documento que o arquivo e o ERP têm: pelo participante, modelo, série e número (a série com
+// zeros à esquerda é a mesma) ou pela chave de acesso.
+TEST_F(UnificacaoTest, DocumentoNoArquivoENoErpERecusadoComOsDoisLugares) {
+    const std::string chave = "31240211222333000181550020000001241000001247";
+    V corpo = kOutroSistema;
+    corpo[16].replace(corpo[16].find("|124||"), 6, "|124|" + chave + "|");
+    struct Caso {
+        const char* nome;
+        std::vector<std::pair<const char*, std::string>> campos;
+        const char* mensagem;  // vazio: não é o mesmo documento
+    };
+    const Caso kCasos[] = {
+        {"mesmo número", {{"COD_PART", "C000001"}, {"COD_MOD", "01"}, {"SER", "002"}, {"NUM_DOC", "123"}},
+         "O documento C100 do ERP (modelo 01, série 002, número 123, participante C000001) está também no arquivo a "
+         "unificar, linha 21"},
+        {"mesma chave", {{"COD_PART", "C000009"}, {"COD_MOD", "55"}, {"SER", "1"}, {"NUM_DOC", "5"}, {"CHV_NFE", chave}},
+         "linha 18"},
+        {"outra série", {{"COD_PART", "C000001"}, {"COD_MOD", "01"}, {"SER", "3"}, {"NUM_DOC", "123"}}, ""},
+        {"outro participante", {{"COD_PART", "C000002"}, {"COD_MOD", "01"}, {"SER", "2"}, {"NUM_DOC", "123"}}, ""},
+    };
+    for (const Caso& c : kCasos) {
+        const core::EtapaGeracao documentoGerado{"documento gerado", [&](core::Geracao& g) {
+            core::TRegistroEFD c100;
+            c100.SetCampo("REG", "C100");
+            for (const auto& [nome, valor] : c.campos) c100.SetCampo(nome, valor);
+            g.GravarRegistro(c100);
+        }};
+        arquivoUnificar = Arquivo(corpo);
+        problemasEsperados = {"obrigatorio", "chave_dv"};
+        try {
+            Gerar({blocks::EtapasGeracao().front(), documentoGerado});
+            EXPECT_STREQ(c.mensagem, "") << c.nome << ": o documento sairia duas vezes";
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(*c.mensagem, '\0') << c.nome << ": " << util::Cp1252ParaUtf8(e.what());
+            if (*c.mensagem) {
+                EXPECT_NE(std::string(e.what()).find(util::W(c.mensagem)), std::string::npos)
+                    << c.nome << ": " << util::Cp1252ParaUtf8(e.what());
+            }
+            EXPECT_FALSE(ArquivoGerado()) << c.nome;
+        }
+    }
+}
+
+// O arquivo a unificar muda entre a conferência e a cópia (o outro sistema ainda o grava, alguém o
+// corta): a geração para em vez de unificar parte dele.
+TEST_F(UnificacaoTest, ArquivoQueMudaEntreAsLeiturasEncerraAGeracao) {
+    struct Caso {
+        const char* nome;
+        std::function<void(const std::string&)> mudar;
+        const char* mensagem;
+    };
+    const Caso kCasos[] = {
+        {"cortado no meio",
+         [](const std::string& c) { std::filesystem::resize_file(c, std::filesystem::file_size(c) / 2); },
+         "mudou durante a geração"},
+        {"um valor trocado, mesmo tamanho",
+         [](const std::string& c) {
+             std::fstream f(c, std::ios::in | std::ios::out | std::ios::binary);
+             std::string t((std::istreambuf_iterator<char>(f)), {});
+             t.replace(t.find("|1400|9001|3106200|100,25|"), 26, "|1400|9001|3106200|900,25|");
+             f.seekp(0) << t;
+         },
+         "mudou durante a geração"},
+        {"um número que deixa de ser número",
+         [](const std::string& c) {
+             std::fstream f(c, std::ios::in | std::ios::out | std::ios::binary);
+             std::string t((std::istreambuf_iterator<char>(f)), {});
+             t.replace(t.find("|1400|9001|3106200|100,25|"), 26, "|1400|9001|3106200|1OO,25|");
+             f.seekp(0) << t;
+         },
+         "mudou durante a geração"},
+    };
+    for (const Caso& c : kCasos) {
+        const std::string caminho = Arquivo(kOutroSistema);
+        progresso.DefinirCallback([&](const core::TProgresso& p) {
+            if (p.Texto == "Unificando o arquivo SPED ..." && p.Posicao == 0) c.mudar(caminho);
+        });
+        arquivoUnificar = caminho;
+        try {
+            Gerar({blocks::EtapasGeracao().front()});
+            ADD_FAILURE() << c.nome << ": a geração seguiu";
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find(util::W(c.mensagem)), std::string::npos)
+                << c.nome << ": " << util::Cp1252ParaUtf8(e.what());
+        }
+        EXPECT_FALSE(ArquivoGerado()) << c.nome;
+    }
+    progresso.DefinirCallback(nullptr);
+}
+
+// Uma pasta, um dispositivo ou um FIFO no lugar do arquivo: a mensagem diz o que o caminho é.
+TEST_F(UnificacaoTest, CaminhoQueNaoEArquivoTemMensagemPropria) {
+    const std::string fifo = (pasta.caminho() / "FIFO").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::pair<std::string, const char*> kCasos[] = {
+        {pasta.caminho().string(), "é uma pasta, não um arquivo"},
+        {"/dev/null", "é um dispositivo, não um arquivo"},
+        {fifo, "é um FIFO, não um arquivo"},
+        {(pasta.caminho() / "NAO_EXISTE.TXT").string(), "não foi encontrado"},
+    };
+    for (const auto& [caminho, mensagem] : kCasos) {
+        try {
+            core::GerarArquivoSped(g, caminho, blocks::EtapasGeracao());
+            ADD_FAILURE() << caminho;
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find(util::W("\"" + caminho + "\" " + mensagem)), std::string::npos)
+                << util::Cp1252ParaUtf8(e.what());
+        }
+        // Lido direto (o caminho trocado depois da primeira conferência), o FIFO não trava a leitura.
+        EXPECT_THROW(blocks::LeitorUnificacao{caminho}, std::runtime_error) << caminho;
+    }
+}
+
+// O inventário do arquivo fica com a data e o motivo dele, debaixo do seu H005, com os H020; o do
+// ERP só sai com o bloco H ligado.
+TEST_F(UnificacaoTest, InventarioDoArquivoFicaComOSeuH005) {
+    const V inventario = {"|H005|31012024|15,00|02|", "|H010|9001|UN|3,000|5,000000|15,00|0|||1.1.2||",
+                          "|H020|000|3,00|0,54|"};
+    const auto etapas = blocks::EtapasGeracao();
+    const core::EtapaGeracao blocoH =
+        *std::ranges::find_if(etapas, [](const core::EtapaGeracao& e) { return e.nome == std::string("bloco H"); });
+    arquivoUnificar = Arquivo(inventario);
+    params.GERAR_REG_H = "N";
+    V linhas = Gerar({blocks::EtapasGeracao().front(), blocoH});
+    EXPECT_EQ(V(std::ranges::find(linhas, "|H001|0|"), std::ranges::find(linhas, "|H990|5|") + 1),
+              (V{"|H001|0|", inventario[0], inventario[1], inventario[2], "|H990|5|"}))
+        << "com o bloco H desligado, só o inventário do arquivo";
+
+    params.GERAR_REG_H = "S";
+    params.MOTIVO_INVENTARIO = "01";
+    linhas = Gerar({blocks::EtapasGeracao().front(), blocoH});
+    const V h = Codigos(V(std::ranges::find(linhas, "|H001|0|"), linhas.end()));
+    const V esperado = {"H001", "H005", "H005", "H010", "H020", "H990"};
+    EXPECT_EQ(V(h.begin(), h.begin() + 6), esperado) << "o do ERP (sem posições aqui), depois o do arquivo";
+    EXPECT_EQ(Registros(linhas, "H005"), (V{"|H005|31122023|0,00|01|", inventario[0]}));
+}
+
+}  // namespace
+
+namespace {
+
+// Um 0150 do arquivo com o código que o ERP dá a outro participante (outro CNPJ) ganha outro código,
+// e os documentos do arquivo que o citam vão junto; com o mesmo CNPJ, é o mesmo participante.
+TEST_F(UnificacaoTest, CodigoDeParticipanteDoArquivoQueOErpUsaParaOutroCnpjETrocado) {
+    erp.Executar(R"(
+INSERT INTO PAIS (COD_PA, NOME_PA, COD_BACEN_PA) VALUES ('030', 'BRASIL', '1058');
+INSERT INTO FORNECEDOR (CODIGO, NOME, CNPJ_FO, INSCRESTADUAL, PAIS_FO, CODMUNICIPIO_FO, RUA, ENDER_NUMERO_FO,
+    ENDER_COMPL_FO, BAIRRO, UF)
+VALUES (201, 'FORNECEDOR DO ERP', '05.871.336/0001-43', '', '030', '3118601', 'RUA B', '2', '', 'CENTRO', 'MG');
+)");
+    const std::string doArquivo = "|0150|F000201|OUTRA EMPRESA|1058|11222333000181|||3106200||RUA A|1||CENTRO|";
+    const std::string mesmoCnpj = "|0150|F000201|FORNECEDOR DO ERP|1058|05871336000143|||3118601||RUA B|2||CENTRO|";
+    const std::string c100 =
+        "|C100|0|1|F000201|01|00|2|77||05022024|05022024|100,00|0|0,00|0,00|100,00|9|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|";
+    const std::string c190 = "|C190|090|1102|0,00|100,00|0,00|0,00|0,00|0,00|0,00|0,00||";
+    const core::EtapaGeracao compraDoErp{"compra do ERP", [](core::Geracao& g) {
+        EXPECT_EQ(blocks::CodigoParticipante(g, 'F', 201, "NE=1"), "F000201");
+    }};
+    const auto h010Com = [](const std::string& cod) { return "|H010|9001|UN|1,000|5,000000|5,00|1|" + cod + "||||"; };
+
+    arquivoUnificar = Arquivo({doArquivo, "|0200|9001|PARAFUSO|||UN|04|73181500||||18,00||", c100, c190,
+                               "|H005|31012024|5,00|01|", h010Com("F000201")});
+    params.GERAR_REG_H = "N";
+    const auto etapas = blocks::EtapasGeracao();
+    const core::EtapaGeracao blocoH =
+        *std::ranges::find_if(etapas, [](const core::EtapaGeracao& e) { return e.nome == std::string("bloco H"); });
+    V linhas = Gerar({blocks::EtapasGeracao().front(), compraDoErp, blocoH});
+    std::string renomeado = doArquivo, c100Renomeado = c100;
+    renomeado.replace(6, 7, "F000201U");
+    c100Renomeado.replace(10, 7, "F000201U");
+    EXPECT_EQ(Registros(linhas, "0150"), (V{renomeado, mesmoCnpj}));
+    EXPECT_EQ(Registros(linhas, "C100"), V{c100Renomeado});
+    EXPECT_EQ(Registros(linhas, "H010"), V{h010Com("F000201U")});
+    EXPECT_EQ(g.estado.unificacao.resumo.renomeadas, 3);
+    EXPECT_NE(g.estado.unificacao.resumo.Texto().find("o participante F000201 do arquivo sai como F000201U"),
+              std::string::npos);
+
+    arquivoUnificar = Arquivo({mesmoCnpj, c100, c190});
+    linhas = Gerar({blocks::EtapasGeracao().front(), compraDoErp});
+    EXPECT_EQ(Registros(linhas, "0150"), V{mesmoCnpj});
+    EXPECT_EQ(Registros(linhas, "C100"), V{c100});
+    EXPECT_EQ(g.estado.unificacao.resumo.renomeadas, 0);
+}
+
+// Um item do ERP com o código de um 0200 do arquivo e outra unidade: as linhas do arquivo citam
+// outro item; a geração para com os dois.
+TEST_F(UnificacaoTest, ItemDoErpComCodigoDeOutroItemDoArquivoERecusado) {
+    arquivoUnificar = Arquivo({"|0200|501|CHAPA DE ACO|||TON|01|72085100||||18,00||"});
+    const core::EtapaGeracao itemDoErp{"item do ERP", [](core::Geracao& g) {
+        blocks::TDadosItem mesmo{.codigo = "501", .conta = "", .item = {}};
+        mesmo.item.DESCR_ITEM = "CHAPA DE ACO", mesmo.item.UNID_INV = "TON";
+        EXPECT_FALSE(blocks::ArmazenarItem0200(g, mesmo, 1)) << "o mesmo item: um 0200 só";
+        blocks::TDadosItem outro = mesmo;
+        outro.item.UNID_INV = "KG";
+        blocks::ArmazenarItem0200(g, outro, 1);
+    }};
+    try {
+        Gerar({blocks::EtapasGeracao().front(), itemDoErp});
+        ADD_FAILURE() << "o item do ERP cairia no 0200 do arquivo";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find(util::W("O item 501 do ERP (\"CHAPA DE ACO\", unidade KG) tem o código do "
+                                                     "0200 da linha 2 do arquivo a unificar (\"CHAPA DE ACO\", unidade TON)")),
+                  std::string::npos)
+            << util::Cp1252ParaUtf8(e.what());
+    }
+    EXPECT_FALSE(ArquivoGerado());
+}
+
+}  // namespace
+
+namespace {
+
+// Um arquivo grande (milhares de notas): cada linha numa conta, nenhuma nota repetida ou perdida,
+// e a apuração dele inteira na da geração.
+TEST_F(UnificacaoTest, ArquivoGrandeEntraInteiroSemRepetirNemPerderLinha) {
+    constexpr int kNotas = 6000;
+    V corpo(kOutroSistema.begin(), kOutroSistema.begin() + 16);  // bloco 0 e C001
+    for (int n = 1; n <= kNotas; ++n) {
+        std::string c100 = kOutroSistema[16];
+        c100.replace(c100.find("|124|"), 5, "|" + std::to_string(100000 + n) + "|");
+        corpo.push_back(c100);
+        corpo.push_back(kOutroSistema[17]);
+        corpo.push_back(kOutroSistema[18]);
+    }
+    corpo.insert(corpo.end(), kOutroSistema.begin() + 25, kOutroSistema.end());  // C990 em diante
+    // A apuração do arquivo com o débito das notas: 90,00 cada.
+    const std::string debito = fmt::format("{},00", 90 * kNotas);
+    for (std::string& l : corpo)
+        if (l.starts_with("|E110|"))
+            l = "|E110|" + debito + "|0,00|0,50|0,00|12,00|0,00|0,00|0,00|0,00|" + fmt::format("{},50", 90 * kNotas - 12) +
+                "|0,00|" + fmt::format("{},50", 90 * kNotas - 12) + "|0,00|0,00|";
+    arquivoUnificar = Arquivo(corpo);
+    const auto etapas = blocks::EtapasGeracao();
+    const auto etapa = [&](const char* nome) {
+        return *std::ranges::find_if(etapas, [&](const core::EtapaGeracao& e) { return e.nome == std::string(nome); });
+    };
+    const V linhas = Gerar({etapas.front(), etapa("bloco C"), etapa("bloco E")});
+    const V c100 = Registros(linhas, "C100");
+    EXPECT_EQ(c100.size(), static_cast<size_t>(kNotas));
+    EXPECT_EQ(std::set<std::string>(c100.begin(), c100.end()).size(), c100.size()) << "nenhuma nota repetida";
+    EXPECT_EQ(Registros(linhas, "C170").size(), static_cast<size_t>(kNotas));
+    EXPECT_EQ(Campo(Registros(linhas, "E110").at(0), 2), debito);
+    const blocks::TResumoUnificacao& r = g.estado.unificacao.resumo;
+    EXPECT_EQ(r.Total(), static_cast<int64_t>(corpo.size()) + 2);
+    EXPECT_EQ(r.copiadas, static_cast<int64_t>(3 * kNotas + 15))
+        << "as notas com os filhos e os cadastros (0150, 0190, 0400, 0450, 0460, 0500), D100 e filhos, H010";
 }
 
 }  // namespace

@@ -97,15 +97,11 @@ TEST_F(ArmazemSpedTest, DuplicadosDeRegistrosMestresSoNaMesmaGeracao) {
     EXPECT_EQ(LinhasConfirmadas(primeira).size(), 0u) << "a nova geração apaga as linhas antigas";
 }
 
-TEST_F(ArmazemSpedTest, LinhaImportadaH010MarcaInventarioMesmoDuplicada) {
+TEST_F(ArmazemSpedTest, LinhaImportadaSemCodigoNaoEGravada) {
     sped.IniciarGeracao();
-    EXPECT_FALSE(sped.InventarioImportado());
     sped.GravarLinha("H010", "|H010|X|");
     sped.GravarLinha("", "|H010|X|");
-    EXPECT_TRUE(sped.InventarioImportado());
     EXPECT_EQ(sped.LinhasGravadas(), 1);
-    sped.IniciarGeracao();
-    EXPECT_FALSE(sped.InventarioImportado());
 }
 
 TEST_F(ArmazemSpedTest, MuitasLinhasChegamTodasMesmoComOGravadorAtrasado) {
