@@ -1,5 +1,7 @@
 #include "core/GravadorSped.h"
 
+#include <pthread.h>
+
 #include <string_view>
 
 #include "util/DataHora.h"
@@ -52,6 +54,7 @@ int GravadorSped::Iniciar(int linhasPorConfirmacao) {
     falha_ = nullptr;
     falhou_ = false;
     trabalhador_ = std::thread([this] { Trabalhar(); });
+    pthread_setname_np(trabalhador_.native_handle(), "gravador-sped");  // nome visto em top e nas medições
     // As linhas da geração anterior são apagadas pelo gravador, antes da primeira linha desta.
     Enviar({{}, true, true});
     return chave_;
