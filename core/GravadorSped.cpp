@@ -66,12 +66,35 @@ int GravadorSped::Iniciar(int linhasPorConfirmacao) {
 
 void GravadorSped::ApagarAntigas() {
     db::Consulta(*tr_, "delete from SPED_EFD").Executar();
-    // A exclusão é confirmada numa transação só dela: as versões apagadas só podem ser recolhidas
-    // pelo Firebird depois que a transação que as apagou terminou de vez (uma confirmação que
-    // continua a transação não basta). Se ficassem para depois da geração, o motor as recolheria
-    // enquanto a geração seguinte trabalha, e a tabela cresceria a cada geração.
+    // A exclusão é confirmada antes da primeira linha desta geração, numa transação só dela: as
+    // versões apagadas só podem ser recolhidas pelo Firebird depois que a transação que as apagou
+    // terminou de vez. Se ficassem para depois da geração, o motor as recolheria enquanto a geração
+    // seguinte trabalha, e a tabela cresceria a cada geração.
+    ConfirmarEContinuar();
+    // Uma leitura da tabela inteira por outra conexão, em paralelo à geração, recolhe as versões
+    // apagadas (coleta de lixo cooperativa do Firebird) enquanto há núcleo livre; a tabela não cresce
+    // e nada fica para a próxima geração. Uma falha aqui só deixa o recolhimento para o motor.
+    limpeza_ = std::thread([this] {
+        try {
+            if (!conexaoLimpeza_) conexaoLimpeza_ = std::make_unique<db::Banco>(conexao_.OutraConexao());
+            db::Transacao::Opcoes leitura;
+            leitura.somenteLeitura = true;
+            db::Transacao tr(*conexaoLimpeza_, leitura);
+            db::Consulta(tr, "select count(*) from SPED_EFD").Proximo();
+            tr.Commit();
+        } catch (...) {
+        }
+    });
+    pthread_setname_np(limpeza_.native_handle(), "limpeza-sped");
+}
+
+// Confirma o que foi gravado e continua numa transação nova, com a mesma reserva. Uma confirmação
+// que continuasse a mesma transação (commit retaining) faria o Firebird guardar memória por linha
+// gravada até o fim da geração (dezenas de bytes por linha: centenas de MB num mês grande).
+void GravadorSped::ConfirmarEContinuar() {
     tr_->Commit();
     tr_.reset();
+    pendentes_ = 0;
     try {
         tr_ = TransacaoDeGravacao(conexao_);
     } catch (const db::ErroBanco& e) {
@@ -88,21 +111,6 @@ void GravadorSped::ApagarAntigas() {
             "values (:CHAVE_SE, :ORDEM_SE, :COD_REG_SE, :CONTEUDO_SE, :CHAVE_AGRUP_SE, :DATA_GERACAO_SE)");
     }
     insert_->Param("CHAVE_SE", chave_);
-    // Uma leitura da tabela inteira por outra conexão, em paralelo à geração, recolhe as versões
-    // apagadas (coleta de lixo cooperativa do Firebird) enquanto há núcleo livre; a tabela não cresce
-    // e nada fica para a próxima geração. Uma falha aqui só deixa o recolhimento para o motor.
-    limpeza_ = std::thread([this] {
-        try {
-            if (!conexaoLimpeza_) conexaoLimpeza_ = std::make_unique<db::Banco>(conexao_.OutraConexao());
-            db::Transacao::Opcoes leitura;
-            leitura.somenteLeitura = true;
-            db::Transacao tr(*conexaoLimpeza_, leitura);
-            db::Consulta(tr, "select count(*) from SPED_EFD").Proximo();
-            tr.Commit();
-        } catch (...) {
-        }
-    });
-    pthread_setname_np(limpeza_.native_handle(), "limpeza-sped");
 }
 
 void GravadorSped::Gravar(LinhaSped linha) {
@@ -215,15 +223,9 @@ void GravadorSped::Processar(const Lote& lote) {
             linhaComFalha_ = linha;
             throw;
         }
-        if (++pendentes_ >= linhasPorConfirmacao_) {
-            tr_->CommitRetaining();
-            pendentes_ = 0;
-        }
+        if (++pendentes_ >= linhasPorConfirmacao_) ConfirmarEContinuar();
     }
-    if (lote.confirmar && pendentes_ > 0) {
-        tr_->CommitRetaining();
-        pendentes_ = 0;
-    }
+    if (lote.confirmar && pendentes_ > 0) ConfirmarEContinuar();
 }
 
 }  // namespace core

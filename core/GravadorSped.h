@@ -81,6 +81,7 @@ private:
     void Trabalhar();
     void Processar(const Lote& lote);
     void ApagarAntigas();
+    void ConfirmarEContinuar();
 
     db::Banco conexao_;
     std::unique_ptr<db::Transacao> tr_;  // do gravador entre Iniciar e Encerrar
