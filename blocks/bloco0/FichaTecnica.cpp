@@ -37,6 +37,17 @@ std::string CodigoMaterial(core::Geracao& g, int mprima, const std::string& cor,
     return {};
 }
 
+// Soma o componente no 0210 do produto; o próprio produto não é componente dele (vai para os erros).
+void Componente0210(core::Geracao& g, int id, const std::string& produto, const std::string& componente, double perda,
+                    double quantidade, const std::string& origem) {
+    if (componente.empty()) return;
+    if (componente == produto) {
+        g.AdicionarErro("0210", "Componente \"{}\" é o próprio produto - {}: fica fora do 0210.", componente, origem);
+        return;
+    }
+    AcumularComponente0210(g, id, componente, perda, quantidade);
+}
+
 int IdItem0200(const core::Geracao& g, const std::string& codigo) {
     const TItem0200* item = core::Localizar(g.estado.bloco0.cdsReg0200, codigo);
     return item ? item->ID : 0;
@@ -70,7 +81,7 @@ void ExpandirFicha(core::Geracao& g, const ChaveFicha0210& chave, const TFichaNa
     for (const TLinhaConsumo& l : linhas) {
         if (!TipoNaLista(kTiposComponente, l.TIPO_FISCAL_MP) || l.PCONSUMO <= 0) continue;
         const std::string componente = CodigoMaterial(g, l.MaterialFicha(), l.CorFicha(), l.PTAMFTEC, origem);
-        if (!componente.empty()) AcumularComponente0210(g, id, componente, l.QUEBRA_MP, l.PCONSUMO);
+        Componente0210(g, id, codigo, componente, l.QUEBRA_MP, l.PCONSUMO, origem);
     }
 }
 
@@ -139,7 +150,7 @@ void Componentes0210Consumo(core::Geracao& g, const std::string& codigoItem, con
         const double porUnidade = core::Arredondar(c.O_CONSUMO / c.O_QTDE_PROD, 6);
         if (porUnidade <= 0) continue;
         const std::string componente = CodigoMaterial(g, mprima, cor, tamMPrima, origem);
-        if (!componente.empty()) AcumularComponente0210(g, id, componente, c.QUEBRA_MP, porUnidade);
+        Componente0210(g, id, codigoItem, componente, c.QUEBRA_MP, porUnidade, origem);
     }
 }
 

@@ -36,7 +36,8 @@ THistoricosItens LerHistoricos(core::Geracao& g) {
                          "select ID_PROD_ITEM_ESTOQUE_PA, CAMPO_ALT_PA, VALOR_ANTERIOR_PA, DT_INICIO_VR_ANT_PA, "
                          "DT_FIM_VR_ANT_PA from PROD_ITEM_ESTOQUE_ALT where VALOR_ANTERIOR_PA <> '' and "
                          "CAMPO_ALT_PA in ('CODIGO_PI', 'DESCRICAO_PI') and DT_FIM_VR_ANT_PA <= :DATA_FIM "
-                         "order by ID_PROD_ITEM_ESTOQUE_PA, DT_FIM_VR_ANT_PA, ID_PA");
+                         "order by ID_PROD_ITEM_ESTOQUE_PA, DT_FIM_VR_ANT_PA, DT_INICIO_VR_ANT_PA, CAMPO_ALT_PA, "
+                         "VALOR_ANTERIOR_PA");
     estoque.Param("DATA_FIM", fim);
     while (estoque.Proximo()) {
         const bool codigo = SemBrancosFinais(estoque["CAMPO_ALT_PA"].Texto()) == "CODIGO_PI";
@@ -50,7 +51,8 @@ THistoricosItens LerHistoricos(core::Geracao& g) {
     db::Consulta descricoes(g.Leitura(),
                             "select PROD_MA, MPRIMA_MA, COR_MP_PROD_MA, TAM_MP_PROD_MA, DESC_ANTERIOR_MA, "
                             "COD_ANT_ITEM_MA, DATA_INICIAL_MA, DATA_FINAL_MA from MPRIMA_PRODUTO_ALTERACOES "
-                            "where DATA_FINAL_MA <= :DATA_FIM order by PROD_MA, MPRIMA_MA, DATA_FINAL_MA, ID_MA");
+                            "where DATA_FINAL_MA <= :DATA_FIM order by PROD_MA, MPRIMA_MA, DATA_FINAL_MA, DATA_INICIAL_MA, "
+                            "COR_MP_PROD_MA, TAM_MP_PROD_MA, COD_ANT_ITEM_MA, DESC_ANTERIOR_MA");
     descricoes.Param("DATA_FIM", fim);
     while (descricoes.Proximo()) {
         const auto chave = std::make_pair(SemBrancosFinais(descricoes["PROD_MA"].Texto()),

@@ -170,7 +170,8 @@ TDocumentoReferenciado DeNotaReferenciada(core::Geracao& g, const db::Consulta& 
 std::vector<TDocumentoReferenciado> NotasReferenciadas(core::Geracao& g, const TChaveInformacao& c) {
     auto q = g.Preparar(
         "select * from NOTASAI_NFREF N where N.FILIAL_NR = :FILIAL and N.DOCTO_NR = :DOCTO and "
-        "N.SERIE_NR = :SERIE order by N.SEQ_NR");
+        "N.SERIE_NR = :SERIE order by N.EMISSAO_FISCAL_NR, N.MODELO_FISCAL_NR, N.SERIE_FISCAL_NR, N.DOCTO_FISCAL_NR, "
+        "N.CHAVE_NFE_NR, N.ENTSAI_NR, N.CLIFORREP_NR, N.COD_EMITENTE_NR");
     q->Param("FILIAL", c.filial).Param("DOCTO", c.numero).Param("SERIE", c.serie);
     std::vector<TDocumentoReferenciado> refs;
     while (q->Proximo()) refs.push_back(DeNotaReferenciada(g, *q));
@@ -279,7 +280,8 @@ std::vector<TAjusteInformado> AjustesInformados(core::Geracao& g, int participan
     auto q = g.Preparar(
         "select COD_INF_AJ, COD_AJUSTE_AJ, DESC_COMPL_AJ, COD_ITEM_AJ, VL_BC_ICMS_AJ, ALIQ_ICMS_AJ, VL_ICMS_AJ, "
         "VL_OUTROS_AJ from INFCOMPL_NF_AJUSTES where FILIAL_AJ = :FIL and FORNEC_AJ = :FORNEC and DOCTO_AJ = :DOC "
-        "and SERIE_AJ = :SER order by COD_INF_AJ, SEQ_AJ");
+        "and SERIE_AJ = :SER order by COD_INF_AJ, COD_AJUSTE_AJ, COD_ITEM_AJ, DESC_COMPL_AJ, VL_BC_ICMS_AJ, ALIQ_ICMS_AJ, "
+        "VL_ICMS_AJ, VL_OUTROS_AJ");
     q->Param("FIL", c.filial).Param("FORNEC", participante).Param("DOC", c.numero).Param("SER", c.serie);
     std::vector<TAjusteInformado> linhas;
     while (q->Proximo()) {

@@ -25,7 +25,8 @@ struct TAjusteConhecimento {
     double VL_BC_ICMS_AJ = 0, ALIQ_ICMS_AJ = 0, VL_ICMS_AJ = 0, VL_OUTROS_AJ = 0;
 };
 
-// As linhas na ordem da informação e da sequência: a mesma leitura dá sempre o mesmo arquivo.
+// As linhas na ordem da informação e, dentro dela, de todas as colunas: a mesma leitura dá sempre o mesmo
+// arquivo.
 std::vector<TAjusteConhecimento> AjustesDoConhecimento(core::Geracao& g, const TNotaEntrada& ne) {
     auto q = g.Preparar(
         "select AJ.COD_INF_AJ, AJ.COD_AJUSTE_AJ, AJ.DESC_COMPL_AJ, AJ.VL_BC_ICMS_AJ, AJ.ALIQ_ICMS_AJ, AJ.VL_ICMS_AJ, "
@@ -34,7 +35,8 @@ std::vector<TAjusteConhecimento> AjustesDoConhecimento(core::Geracao& g, const T
         "AJ.DOCTO_AJ and IC.SERIE_IC = AJ.SERIE_AJ and IC.COD_INF_IC = AJ.COD_INF_AJ "
         "left join OBSNF O on O.FILIAL_OBS = AJ.FILIAL_AJ and O.COD_OBS = AJ.COD_INF_AJ "
         "where AJ.FILIAL_AJ = :FIL and AJ.FORNEC_AJ = :FORNEC and AJ.DOCTO_AJ = :DOC and AJ.SERIE_AJ = :SER "
-        "order by AJ.COD_INF_AJ, AJ.SEQ_AJ");
+        "order by AJ.COD_INF_AJ, AJ.COD_AJUSTE_AJ, AJ.DESC_COMPL_AJ, AJ.VL_BC_ICMS_AJ, AJ.ALIQ_ICMS_AJ, AJ.VL_ICMS_AJ, "
+        "AJ.VL_OUTROS_AJ");
     q->Param("FIL", ne.FILIAL_NE).Param("FORNEC", ne.FORNEC_NE).Param("DOC", ne.DOCTO_NE).Param("SER", ne.SERIE_NE);
     std::vector<TAjusteConhecimento> linhas;
     while (q->Proximo()) {

@@ -9,6 +9,7 @@
 #include "core/Geracao.h"
 #include "util/Datas.h"
 #include "util/Texto1252.h"
+#include "util/TracoSql.h"
 
 namespace blocks {
 
@@ -127,6 +128,7 @@ void AcumularEstoqueMateriais(core::Geracao& g, const std::string& registro, con
     g.progresso.IniciarEtapa(util::W("Acumulando estoque das matérias-primas.."), ContarEstoque(g));
     const std::string opcao = Opcao(g);
     SqlMontado sql = ConsultaEstoqueProprio(g, tipos);
+    util::SalvarSql("sqlEstMP", sql.texto);
     db::Consulta q(g.Leitura(), sql.texto);
     sql.Aplicar(q);
     q.Param("ANO", data.ano).Param("MES", data.mes);

@@ -9,6 +9,7 @@
 #include "core/Geracao.h"
 #include "util/Datas.h"
 #include "util/Texto1252.h"
+#include "util/TracoSql.h"
 
 namespace blocks {
 
@@ -58,6 +59,7 @@ void AcumularMovimentosProdutos(core::Geracao& g, const TTiposFiscaisEstoque& ti
         sql.Lista("FIL", FiliaisEstoque(g.params)) + ") and PR.TIPO_FISCAL_PR in (" +
         sql.Lista("TIPO_FISCAL", tipos.produtos) +
         ") and p.data_mv <= :data order by p.numeracao_mv, p.grade_mv, p.prod_mv, p.padron_mv, p.data_mv";
+    util::SalvarSql("sqlEstProd", sql.texto);
     db::Consulta q(g.Leitura(), sql.texto);
     sql.Aplicar(q);
     q.Param("data", util::DataHoraSql(data, 23, 59, 59));
@@ -76,7 +78,7 @@ void AcumularMovimentosProdutos(core::Geracao& g, const TTiposFiscaisEstoque& ti
         const double quantidade = q["qtde_mv"].Real();
         if (grade == "**") {
             m.tamanho = numeracao;
-            m.quantidade = static_cast<double>(static_cast<int64_t>(quantidade) * q["multiplicador_mv"].Inteiro());
+            m.quantidade = QuantidadeDoTamanho(quantidade, q["multiplicador_mv"].Inteiro());
             m.descricao = descricao + m.tamanho;
             AcumularProdutoInventario(inv, m);
             continue;
@@ -175,6 +177,10 @@ std::vector<std::pair<std::string, int>> TamanhosDaGrade(const std::vector<std::
     return r;
 }
 
+double QuantidadeDoTamanho(double quantidade, int64_t multiplicador) {
+    return static_cast<double>(static_cast<int64_t>(quantidade) * multiplicador);
+}
+
 std::string TabelaPrecosProdutos(const DataHora& dataInventario) {
     return fmt::format("INV{:02}{:04}", dataInventario.mes, dataInventario.ano);
 }
@@ -182,13 +188,14 @@ std::string TabelaPrecosProdutos(const DataHora& dataInventario) {
 void AcumularProdutoInventario(TInventarioProdutos& inv, const TMovimentoProduto& m) {
     double preco = m.preco, precoIR = m.precoIR;
     const bool proprio = m.proprietario == "0";
-    if (proprio) {
+    // O estoque da filial, com ela ou com terceiros, vale para o IR o preço de IR da tabela do mês; a
+    // posição com terceiros mantém o valor da remessa.
+    if (proprio || m.proprietario == "1") {
         auto it = inv.cdsPrecoTabInvTam.find({m.produto, m.padronizacao, m.tamanho});
         if (it == inv.cdsPrecoTabInvTam.end()) it = inv.cdsPrecoTabInvTam.find({m.produto, m.padronizacao, ""});
-        if (it != inv.cdsPrecoTabInvTam.end())
-            std::tie(preco, precoIR) = it->second;
-        else
-            precoIR = 0;
+        const bool tabelado = it != inv.cdsPrecoTabInvTam.end();
+        precoIR = tabelado ? it->second.second : 0;
+        if (proprio && tabelado) preco = it->second.first;
     }
     auto semCuringa = [](const std::string& s) { return s == "*" ? std::string() : s; };
     const auto [linha, nova] = inv.cdsInventProd.try_emplace(
@@ -199,9 +206,9 @@ void AcumularProdutoInventario(TInventarioProdutos& inv, const TMovimentoProduto
         p.UN = m.unidade;
         p.DESC = m.descricao;
         p.COD_CONTABIL = m.conta;
+        p.CUSTO_IR = precoIR;
         if (proprio) {
             p.CUSTO = preco;
-            p.CUSTO_IR = precoIR;
         } else {
             p.CLIFORREP_TERC = m.tipoTerceiro;
             p.COD_TERC = m.codTerceiro;

@@ -2,6 +2,7 @@
 // Posições de produtos acabados do inventário (H010) e do estoque escriturado (K200): movimentos
 // por grade (PROD_ESTOQUE_MOV) e estoque de produção dos itens de estoque (EST_PRODUTO_ENTSAI),
 // acumulados em cdsInventProd e valorados pela tabela de preços do mês do inventário.
+#include <cstdint>
 #include <map>
 #include <string>
 #include <tuple>
@@ -22,7 +23,7 @@ struct TPosicaoProduto {
     int COD_TERC = 0;
     double ESTOQUE = 0;
     double CUSTO = 0;     // própria: preço unitário; de terceiros: valor total acumulado
-    double CUSTO_IR = 0;  // própria: preço unitário para o imposto de renda
+    double CUSTO_IR = 0;  // própria ou com terceiros (IND_PROP 1): preço unitário para o imposto de renda
     std::string UN, DESC, COD_CONTABIL;
 };
 // PROD, PADRON, TAM, IND_PROP, COD_PARTICIPANTE (padronização e tamanho "*" ficam vazios).
@@ -71,6 +72,9 @@ std::vector<std::string> PalavrasDaTabela(const std::string& texto);
 // Cada tamanho com a sua quantidade na grade (inteira), lidos juntos até a lista mais curta acabar.
 std::vector<std::pair<std::string, int>> TamanhosDaGrade(const std::vector<std::string>& tamanhos,
                                                          const std::vector<std::string>& grade);
+
+// Quantidade de um movimento de grade "**" (um tamanho só): qtde_mv × multiplicador_mv, os dois inteiros.
+double QuantidadeDoTamanho(double quantidade, int64_t multiplicador);
 
 // Código da tabela de preços dos produtos do mês do inventário: INV122023.
 std::string TabelaPrecosProdutos(const util::DataHora& dataInventario);

@@ -8,6 +8,7 @@
 #include "blocks/bloco0/NaturezasObservacoes.h"
 #include "core/Formatacao.h"
 #include "core/Geracao.h"
+#include "util/Texto1252.h"
 
 namespace blocks {
 
@@ -92,22 +93,35 @@ std::string CodigoItemProduto(const core::TParametros& params, std::string_view 
     return codigo;
 }
 
-bool TipoItemComEstoqueEscriturado(const core::Geracao& g, const std::string& produto, int mprima) {
-    std::string tipo;
+std::optional<std::string> TipoItemCadastro(const core::Geracao& g, const std::string& produto, int mprima) {
     if (!produto.empty()) {
-        if (const core::TProduto* p = core::Localizar(g.caches->cdsProduto, produto)) tipo = p->TIPO_FISCAL_PR;
+        if (const core::TProduto* p = core::Localizar(g.caches->cdsProduto, produto)) return p->TIPO_FISCAL_PR;
     } else if (const core::TMPrima* m = core::Localizar(g.caches->cdsMPrima, mprima)) {
-        tipo = m->TIPO_FISCAL_MP;
+        return m->TIPO_FISCAL_MP;
+    }
+    return std::nullopt;
+}
+
+bool TipoItemComEstoqueEscriturado(core::Geracao& g, const std::string& registro, const std::string& produto,
+                                   int mprima, const std::string& origem) {
+    const std::optional<std::string> tipo = TipoItemCadastro(g, produto, mprima);
+    if (!tipo) {
+        g.AdicionarErro(registro, "{} {} sem cadastro - {}: fica fora do {}.",
+                        util::W(produto.empty() ? "Matéria-prima" : "Produto"),
+                        produto.empty() ? std::to_string(mprima) : produto, origem, registro);
+        return false;
     }
     static constexpr std::string_view kTipos[] = {"00", "01", "02", "03", "04", "05", "06", "10"};
-    return std::ranges::find(kTipos, tipo) != std::end(kTipos);
+    return std::ranges::find(kTipos, *tipo) != std::end(kTipos);
 }
 
 bool GravarItemInventario(core::Geracao& g, const TItemInventario& item) {
     const double quantidade = Arredondar(item.quantidade, 3);
     if (quantidade <= 0) return false;
     const bool k200 = item.registro == "K200";
-    if (k200 && !TipoItemComEstoqueEscriturado(g, item.produto, item.mprima)) return false;
+    if (k200 && !TipoItemComEstoqueEscriturado(g, "K200", item.produto, item.mprima, "estoque em " +
+                                               g.params.DATA_FIM.Texto()))
+        return false;
     const TItemResolvido resolvido = ResolverItemEstoque(g, item);
     if (resolvido.codigo.starts_with("ERRO")) g.AdicionarErro(item.registro, "{}", resolvido.codigo);
     if (k200) {

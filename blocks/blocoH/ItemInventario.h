@@ -1,6 +1,7 @@
 #pragma once
 // Uma linha de estoque para uma posição de item (H010 do inventário ou K200 do estoque
 // escriturado) e as linhas H020 do ICMS do item inventariado.
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -48,9 +49,13 @@ TItemResolvido ResolverItemEstoque(core::Geracao& g, const TItemInventario& item
 // tipos de item que o estoque escriturado aceita (TipoItemComEstoqueEscriturado), e devolve false.
 bool GravarItemInventario(core::Geracao& g, const TItemInventario& item);
 
-// true para os tipos de item que o K200 e o K280 aceitam (00 a 06 e 10), pelo tipo fiscal do
-// cadastro do produto ou da matéria-prima ('produto' vazio).
-bool TipoItemComEstoqueEscriturado(const core::Geracao& g, const std::string& produto, int mprima);
+// Tipo fiscal do cadastro do produto ou da matéria-prima ('produto' vazio); nada sem cadastro.
+std::optional<std::string> TipoItemCadastro(const core::Geracao& g, const std::string& produto, int mprima);
+
+// true para os tipos de item que o K200 e o K280 aceitam (00 a 06 e 10). Um item sem cadastro fica
+// fora com o erro em 'registro'.
+bool TipoItemComEstoqueEscriturado(core::Geracao& g, const std::string& registro, const std::string& produto,
+                                   int mprima, const std::string& origem);
 
 // Lê PRODUTO_MPRIMA_SPED_H020 da filial e do mês do inventário para os H020.
 void CarregarProdMPH020(core::Geracao& g);

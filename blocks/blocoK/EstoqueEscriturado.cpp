@@ -1,5 +1,7 @@
 #include "blocks/blocoK/EstoqueEscriturado.h"
 
+#include <map>
+#include <tuple>
 #include <vector>
 
 #include "blocks/blocoH/BlocoH.h"
@@ -12,6 +14,7 @@
 #include "core/GravacaoErp.h"
 #include "util/Datas.h"
 #include "util/TextoData.h"
+#include "util/Texto1252.h"
 
 namespace blocks {
 
@@ -82,7 +85,7 @@ void CorrecoesMateriais(core::Geracao& g, const TJanelaK280& j, F&& corrigir) {
 template <class F>
 void CorrecoesMovimentosProdutos(core::Geracao& g, const TJanelaK280& j, F&& corrigir) {
     auto q = g.Preparar(
-        "SELECT E.ENTSAI_MV, E.PROD_MV, E.PADRON_MV, E.NUMERACAO_MV, E.GRADE_MV, E.QTDE_MV, "
+        "SELECT E.ENTSAI_MV, E.PROD_MV, E.PADRON_MV, E.NUMERACAO_MV, E.GRADE_MV, E.MULTIPLICADOR_MV, E.QTDE_MV, "
         "E.REG_SPED_K280_MES_ANO_MV AS MES_ANO, (SELECT TN.DESC_TA FROM TABELA TN WHERE TN.NUM_TA = '22' AND "
         "TN.COD_TA = E.NUMERACAO_MV) DESC_NUMERACAO, (SELECT TG.DESC_TA FROM TABELA TG WHERE TG.NUM_TA = '28' AND "
         "TG.COD_TA = E.GRADE_MV) DESC_GRADE FROM PROD_ESTOQUE_MOV E WHERE E.REG_SPED_K280_MV = 'S' AND E.FILIAL_MV = "
@@ -93,9 +96,9 @@ void CorrecoesMovimentosProdutos(core::Geracao& g, const TJanelaK280& j, F&& cor
                     .item = {.produto = (*q)["PROD_MV"].Texto(), .padronizacao = (*q)["PADRON_MV"].Texto()},
                     .mesAno = (*q)["MES_ANO"].Texto()};
         const double quantidade = (*q)["QTDE_MV"].Real();
-        if ((*q)["GRADE_MV"].Texto() == "**") {
+        if ((*q)["GRADE_MV"].Texto() == "**") {  // a mesma quantidade que a posição do estoque soma
             c.item.tamanho = (*q)["NUMERACAO_MV"].Texto();
-            c.quantidade = quantidade;
+            c.quantidade = QuantidadeDoTamanho(quantidade, (*q)["MULTIPLICADOR_MV"].Inteiro());
             corrigir(c);
             continue;
         }
@@ -136,27 +139,57 @@ DataHora DataCorrigida(const TCorrecao& c, const TJanelaK280& j) {
     return util::TData(*inicio).UltimoDia().SoData();
 }
 
+// O item de uma correção para as mensagens, antes do código: o produto com padronização e tamanho, ou
+// a matéria-prima com cor e tamanho.
+std::string NomeItem(const core::Geracao& g, const TItemMovimentoK& item) {
+    if (!item.produto.empty()) return CodigoItemProduto(g.params, item.produto, item.padronizacao, item.tamanho);
+    std::string nome = std::to_string(item.mprima);
+    for (const std::string& parte : {item.cor, item.tamanho})
+        if (!parte.empty()) nome += " " + parte;
+    return nome;
+}
+
+// As correções somam por data corrigida e item antes de o item virar código: só a linha que sai
+// registra o item para o 0200.
+struct TSomaCorrecao {
+    TItemMovimentoK item;
+    double positiva = 0, negativa = 0;
+    std::string mesAno;
+};
+using ChaveCorrecao = std::tuple<DataHora, std::string, std::string, std::string, int, std::string>;
+
 void AcumularCorrecoes(core::Geracao& g) {
     const TJanelaK280 janela = JanelaK280(g);
     if (!janela.ler) return;
+    std::map<ChaveCorrecao, TSomaCorrecao> porItem;
     auto corrigir = [&](const TCorrecao& c) {
-        if (!TipoItemComEstoqueEscriturado(g, c.item.produto, c.item.mprima)) return;
         const DataHora data = DataCorrigida(c, janela);
-        const std::string codigo = CodigoItemK(g, "K280", c.item, "correção de estoque de " + c.mesAno);
-        if (codigo.empty()) return;
         // O K280 corrige um estoque já escriturado: o de um mês anterior ao do arquivo.
         if (data >= g.params.DATA_INI) {
             g.AdicionarErro("K280",
                             "Correção de estoque do item \"{}\" marcada para {}, que não é anterior ao período: fica "
                             "fora do K280 (informe o mês corrigido no movimento).",
-                            codigo, c.mesAno.empty() ? data.Texto() : c.mesAno);
+                            NomeItem(g, c.item), c.mesAno.empty() ? data.Texto() : c.mesAno);
             return;
         }
-        AcumularK280(g, c.entsai, codigo, c.quantidade, "", "0", data);
+        const TItemMovimentoK& i = c.item;
+        TSomaCorrecao& s = porItem[{data, i.produto, i.padronizacao, i.tamanho, i.mprima, i.cor}];
+        s.item = i;
+        s.mesAno = c.mesAno;
+        (c.entsai == "S" ? s.negativa : s.positiva) += c.quantidade;
     };
     CorrecoesMateriais(g, janela, corrigir);
     CorrecoesMovimentosProdutos(g, janela, corrigir);
     CorrecoesProdutosNotas(g, janela, corrigir);
+    for (const auto& [chave, s] : porItem) {
+        if (Arredondar(s.positiva - s.negativa, 3) == 0) continue;
+        const std::string origem = util::W("correção de estoque de ") + s.mesAno;
+        if (!TipoItemComEstoqueEscriturado(g, "K280", s.item.produto, s.item.mprima, origem)) continue;
+        const std::string codigo = CodigoItemK(g, "K280", s.item, origem);
+        if (codigo.empty()) continue;
+        AcumularK280(g, "E", codigo, s.positiva, "", "0", std::get<0>(chave));
+        AcumularK280(g, "S", codigo, s.negativa, "", "0", std::get<0>(chave));
+    }
 }
 
 // Uma linha por item e data com a correção líquida: positiva em QTD_COR_POS, negativa em

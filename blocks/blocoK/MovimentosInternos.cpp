@@ -1,6 +1,7 @@
 #include "blocks/blocoK/MovimentosInternos.h"
 
 #include <map>
+#include <utility>
 #include <vector>
 
 #include "blocks/bloco0/Itens.h"
@@ -12,6 +13,7 @@
 
 namespace blocks {
 
+using core::Arredondar;
 using core::FormatarValor;
 using util::DataHora;
 
@@ -68,14 +70,20 @@ struct TDesmontagem {
     std::map<std::string, double> cdsRegK215;  // COD_ITEM_DEST → QTDE_DEST
 };
 
-// Itens faturados cujo item de estoque entregue é outro e que ainda não têm movimento interno.
+// Itens faturados cujo item de estoque entregue é outro e que ainda não têm movimento interno, só de
+// notas que moveram o estoque: nem canceladas, denegadas ou inutilizadas, nem NF-e sem autorização,
+// nem itens sem movimento físico.
 void AcumularItensFaturados(core::Geracao& g) {
     auto q = g.Preparar(
         "SELECT SA.DATA_SA, SA.PROD_SA, SA.COD_PROD_SA, SA.COD_PADRON_SA, SA.TAMANHO_SA, SA.ID_PROD_ITEM_ESTOQUE_SA, "
         "DI.PROD_DI, DI.PADRON_DI, DI.TAM_DI, SA.UN_SA, SUM(DI.QTDE_DI) AS QTDE FROM ITENSNS SA INNER JOIN "
         "ITENSNS_DET_IT_FAT DI ON FILIAL_DI = SA.FILIAL_SA AND DOCTO_DI = SA.DOCTO_SA AND SERIE_DI = SA.SERIE_SA AND "
-        "ITEM_ITENSNS_DI = SA.ITEM_SA WHERE DATA_SA >= :DATA_INI AND DATA_SA <= :DATA_FIM AND FILIAL_SA = :FILIAL "
-        "AND DI.ID_ESTOQUE_MOV_INT_DI IS NULL GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 9, 10");
+        "ITEM_ITENSNS_DI = SA.ITEM_SA INNER JOIN NOTASAI NS ON NS.FILIAL_NS = SA.FILIAL_SA AND NS.DOCTO_NS = "
+        "SA.DOCTO_SA AND NS.SERIE_NS = SA.SERIE_SA WHERE DATA_SA >= :DATA_INI AND DATA_SA <= :DATA_FIM AND FILIAL_SA "
+        "= :FILIAL AND DI.ID_ESTOQUE_MOV_INT_DI IS NULL AND COALESCE(NS.TPNOTA_NS, '') NOT IN ('C', 'N') AND "
+        "COALESCE(NS.SITUACAO_NS, '') <> 'I' AND ((NS.CODSTATUS_NFE_NS = 100 AND NS.NUM_PROTOC_NFE_NS <> '') OR "
+        "(NS.CHAVE_NFE_NS = '') OR (NS.CHAVE_NFE_NS IS NULL)) AND SA.MOV_FISICA_SA = 'S' "
+        "GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 9, 10");
     q->Param("DATA_INI", util::DataHoraSql(g.params.DATA_INI, 0, 0, 0));
     q->Param("DATA_FIM", util::DataHoraSql(g.params.DATA_FIM, 23, 59, 59));
     q->Param("FILIAL", g.params.FILIAL);
@@ -100,6 +108,25 @@ void AcumularItensFaturados(core::Geracao& g) {
         const double quantidade = (*q)["QTDE"].Real();
         AcumularK220(g, (*q)["DATA_SA"].Data(), origem, destino.codigo, quantidade, quantidade);
     }
+}
+
+// Os K215 que o leiaute aceita sob a origem: outro item, quantidade acima de zero (os outros vão para
+// a lista de erros).
+std::vector<std::pair<std::string, double>> DestinosValidos(core::Geracao& g, const std::string& origem,
+                                                            const TDesmontagem& d) {
+    std::vector<std::pair<std::string, double>> destinos;
+    for (const auto& [destino, soma] : d.cdsRegK215) {
+        const double quantidade = Arredondar(soma, 3);
+        if (destino != origem && quantidade > 0) {
+            destinos.emplace_back(destino, quantidade);
+            continue;
+        }
+        g.AdicionarErro("K215",
+                        "Desmontagem do item {} para {} com a quantidade {}: fica fora do K215 (o destino tem de ser "
+                        "outro item, com quantidade acima de zero); corrija os movimentos internos no ERP.",
+                        origem, destino, FormatarValor(quantidade, 3));
+    }
+    return destinos;
 }
 
 }  // namespace
@@ -128,19 +155,28 @@ void GerarK210K215(core::Geracao& g) {
         }
     });
     for (const auto& [origem, d] : cdsRegK210) {
+        const std::vector<std::pair<std::string, double>> destinos = DestinosValidos(g, origem, d);
+        const double quantidade = Arredondar(d.QTDE_ITEM_ORIG, 3);
+        if (quantidade <= 0 || destinos.empty()) {
+            g.AdicionarErro("K210",
+                            "Desmontagem do item {} no período com quantidade de origem {} e {} item(ns) de destino "
+                            "válido(s): fica fora do K210; corrija os movimentos internos no ERP.",
+                            origem, FormatarValor(quantidade, 3), destinos.size());
+            continue;
+        }
         core::TRegistroEFD r;
         r.SetCampo("REG", "K210");
         r.SetCampo("DT_INI_OS", "");
         r.SetCampo("DT_FIN_OS", "");
         r.SetCampo("COD_DOC_OS", "");
         r.SetCampo("COD_ITEM_ORI", origem);
-        r.SetCampo("QTD_ORI", FormatarValor(d.QTDE_ITEM_ORIG, 3));
+        r.SetCampo("QTD_ORI", FormatarValor(quantidade, 3));
         g.GravarRegistro(r);
-        for (const auto& [destino, quantidade] : d.cdsRegK215) {
+        for (const auto& [destino, qtde] : destinos) {
             r.Clear();
             r.SetCampo("REG", "K215");
             r.SetCampo("COD_ITEM_DES", destino);
-            r.SetCampo("QTD_DES", FormatarValor(quantidade, 3));
+            r.SetCampo("QTD_DES", FormatarValor(qtde, 3));
             g.GravarRegistro(r);
         }
     }
@@ -163,13 +199,21 @@ void GerarK220(core::Geracao& g) {
     });
     for (const auto& [chave, k] : cdsRegK220) {
         const auto& [data, origem, destino] = chave;
+        const double qtdOrigem = Arredondar(k.QTD_ORIG, 3), qtdDestino = Arredondar(k.QTD_DEST, 3);
+        if (origem == destino || qtdOrigem <= 0 || qtdDestino <= 0) {
+            g.AdicionarErro("K220",
+                            "Reclassificação de {} de {} para {} com as quantidades {} e {}: fica fora do K220 (os itens "
+                            "têm de ser outros e as quantidades acima de zero); corrija o movimento no ERP.",
+                            data.Texto(), origem, destino, FormatarValor(qtdOrigem, 3), FormatarValor(qtdDestino, 3));
+            continue;
+        }
         core::TRegistroEFD r;
         r.SetCampo("REG", "K220");
         r.SetCampo("DT_MOV", core::FormatarDataEFD(data));
         r.SetCampo("COD_ITEM_ORI", origem);
         r.SetCampo("COD_ITEM_DEST", destino);
-        r.SetCampo("QTD_ORI", FormatarValor(k.QTD_ORIG, 3));
-        r.SetCampo("QTD_DEST", FormatarValor(k.QTD_DEST, 3));
+        r.SetCampo("QTD_ORI", FormatarValor(qtdOrigem, 3));
+        r.SetCampo("QTD_DEST", FormatarValor(qtdDestino, 3));
         g.GravarRegistro(r);
     }
 }

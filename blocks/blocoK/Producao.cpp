@@ -1,8 +1,13 @@
 #include "blocks/blocoK/Producao.h"
 
+#include <algorithm>
+#include <iterator>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "blocks/bloco0/FilhosItem.h"
+#include "blocks/blocoH/ItemInventario.h"
 #include "blocks/blocoK/ItemK.h"
 #include "core/Formatacao.h"
 #include "core/Geracao.h"
@@ -11,6 +16,7 @@
 
 namespace blocks {
 
+using core::Arredondar;
 using core::FormatarValor;
 using util::DataHora;
 
@@ -23,12 +29,14 @@ void ParamsPeriodo(core::Geracao& g, Consulta& q) {
     q->Param("FILIAL", g.params.FILIAL);
 }
 
-// Produção concluída da filial no período, por ordem.
+// Produção concluída no período, por ordem. O ERP não guarda a filial da produção concluída: ela
+// conta para a filial cujas saídas de material abriram a ordem (só essas ordens a procuram).
 std::map<ChaveK230, double> QuantidadesProduzidas(core::Geracao& g) {
     auto q = g.Preparar(
         "select PROG_PC, FICHA_PC, PROD_PC, PADRON_PC, TAM_PC, sum(QTDE_PC) as QTDE from PRODUCAO_CONCLUIDA where "
-        "FILIAL_PC = :FILIAL and DATA_PC >= :DATA_INI and DATA_PC <= :DATA_FIM group by 1, 2, 3, 4, 5");
-    ParamsPeriodo(g, q);
+        "DATA_PC >= :DATA_INI and DATA_PC <= :DATA_FIM group by 1, 2, 3, 4, 5");
+    q->Param("DATA_INI", util::DataHoraSql(g.params.DATA_INI, 0, 0, 0));
+    q->Param("DATA_FIM", util::DataHoraSql(g.params.DATA_FIM, 23, 59, 59));
     std::map<ChaveK230, double> produzidas;
     while (q->Proximo())
         produzidas[{(*q)["PROG_PC"].Texto(), (*q)["FICHA_PC"].Texto(), (*q)["PROD_PC"].Texto(),
@@ -36,11 +44,14 @@ std::map<ChaveK230, double> QuantidadesProduzidas(core::Geracao& g) {
     return produzidas;
 }
 
+// O consumo requisitado do período para o 0210, por produto e material (o ERP soma todas as filiais).
 TabelaConsumoProducao ConsumoRequisitado(core::Geracao& g) {
     auto q = g.Preparar(
-        "select R.*, M.TIPO_FISCAL_MP, M.QUEBRA_MP from REQUISICAO_CONSUMO_PERIODO(:DATA_INI, :DATA_FIM, :FILIAL) R "
-        "left join MPRIMA M on M.COD_MP = R.O_MPRIMA");
-    ParamsPeriodo(g, q);
+        "select R.*, M.TIPO_FISCAL_MP, M.QUEBRA_MP from REQUISICAO_CONSUMO_PERIODO(:DATA_INI, :DATA_FIM) R "
+        "left join MPRIMA M on M.COD_MP = R.O_MPRIMA order by O_PROD, O_PADRON, O_TAM_PROD, O_MPRIMA, O_COR, "
+        "O_TAM_MPRIMA");
+    q->Param("DATA_INI", util::DataHoraSql(g.params.DATA_INI, 0, 0, 0));
+    q->Param("DATA_FIM", util::DataHoraSql(g.params.DATA_FIM, 23, 59, 59));
     TabelaConsumoProducao consumo;
     while (q->Proximo()) {
         const db::Consulta& c = *q;
@@ -67,34 +78,122 @@ struct TBaixa {
     double quantidade = 0;
 };
 
+// O consumo de um material num dia da ordem, antes dos códigos: a soma já diz se a linha sai.
+struct TConsumoDia {
+    double QTD = 0;
+    int MPRIMA_SUBST_SK = 0;  // o da primeira saída do grupo
+    std::string COR_SUBST_SK, TAM_SUBST_SK;
+};
+// Dia, material entregue e, de 2017 a 2022, o material substituído (parte da chave do K235).
+using ChaveConsumoDia = std::tuple<DataHora, Material, Material>;
+
 // Uma linha K235 já com os códigos; a chave do leiaute junta as saídas do mesmo dia.
 struct TLinhaK235 {
     std::string DT_SAIDA, COD_ITEM, COD_INS_SUBST;
     double QTD = 0;
 };
 
-// Os K235 da ordem pela chave do leiaute: dia e item, com o insumo substituído de 2017 a 2022.
-std::vector<TLinhaK235> LinhasK235(core::Geracao& g, const TOrdemK230& ordem, const std::string& origem) {
-    const DataHora& ini = g.params.DATA_INI;
-    const bool comSubstituto = ini < DataHora::Data(2022, 1, 1);
-    const bool substitutoNaChave = ini >= DataHora::Data(2017, 1, 1) && ini < DataHora::Data(2023, 1, 1);
-    std::vector<TLinhaK235> linhas;
-    std::map<std::tuple<std::string, std::string, std::string>, size_t> porChave;
+bool TipoInsumoK235(const core::Geracao& g, int mprima) {
+    const std::optional<std::string> tipo = TipoItemCadastro(g, "", mprima);
+    static constexpr std::string_view kTipos[] = {"00", "01", "02", "03", "04", "05", "10"};
+    return !tipo || std::ranges::find(kTipos, *tipo) != std::end(kTipos);  // sem cadastro: o código diz o erro
+}
+
+std::string NomeMaterial(const Material& m) {
+    const auto& [mprima, cor, tamanho] = m;
+    std::string nome = util::W("matéria-prima ") + std::to_string(mprima);
+    if (!cor.empty()) nome += " cor " + cor;
+    if (!tamanho.empty()) nome += " tamanho " + tamanho;
+    return nome;
+}
+
+// O consumo da ordem por dia e material, na ordem da primeira saída, só o que o K235 aceita: insumo
+// dos tipos 00 a 05 e 10 e quantidade acima de zero (os outros vão para a lista de erros com a ordem).
+using ConsumoDaOrdem = std::vector<std::pair<ChaveConsumoDia, TConsumoDia>>;
+ConsumoDaOrdem ConsumoPorDia(core::Geracao& g, const TOrdemK230& ordem, const std::string& documento) {
+    const bool substitutoNaChave =
+        g.params.DATA_INI >= DataHora::Data(2017, 1, 1) && g.params.DATA_INI < DataHora::Data(2023, 1, 1);
+    ConsumoDaOrdem dias;
+    std::map<ChaveConsumoDia, size_t> posicao;
     for (const auto& [chave, c] : ordem.cdsSPED_K235) {
         const auto& [data, mprima, cor, tamanho] = chave;
+        const Material substituto{c.MPRIMA_SUBST_SK, c.COR_SUBST_SK, c.TAM_SUBST_SK};
+        const ChaveConsumoDia dia{data.SoData(), {mprima, cor, tamanho}, substitutoNaChave ? substituto : Material{}};
+        const auto [it, novo] = posicao.try_emplace(dia, dias.size());
+        if (novo) dias.push_back({dia, {0, c.MPRIMA_SUBST_SK, c.COR_SUBST_SK, c.TAM_SUBST_SK}});
+        dias[it->second].second.QTD += c.QTDE_SK;
+    }
+    std::erase_if(dias, [&](const auto& par) {
+        const auto& [dia, material, substituido] = par.first;
+        const double quantidade = Arredondar(par.second.QTD, 3);
+        if (!TipoInsumoK235(g, std::get<0>(material))) {
+            g.AdicionarErro("K235",
+                            "Insumo {} da ordem de produção {} fica fora do K235: o bloco K só aceita insumos dos "
+                            "tipos 00 a 05 e 10.",
+                            NomeMaterial(material), documento);
+            return true;
+        }
+        if (quantidade < 0)
+            g.AdicionarErro("K235",
+                            "Consumo negativo ({}) da {} em {} na ordem de produção {}: fica fora do K235; corrija "
+                            "as saídas de material no ERP.",
+                            FormatarValor(quantidade, 3), NomeMaterial(material), dia.Texto(), documento);
+        return quantidade <= 0;
+    });
+    return dias;
+}
+
+// Os K235 da ordem pela chave do leiaute: dia e item, com o insumo substituído de 2017 a 2022. O
+// insumo com o código do próprio produto fica fora, com o erro.
+std::vector<TLinhaK235> LinhasK235(core::Geracao& g, const ConsumoDaOrdem& dias,
+                                   const std::string& produto, const std::string& documento,
+                                   const std::string& origem) {
+    const bool comSubstituto = g.params.DATA_INI < DataHora::Data(2022, 1, 1);
+    std::vector<TLinhaK235> linhas;
+    std::map<std::tuple<std::string, std::string, std::string>, size_t> porChave;
+    for (const auto& [chave, c] : dias) {
+        const auto& [dia, material, substituido] = chave;
+        const auto& [mprima, cor, tamanho] = material;
         const std::string codigo = CodigoItemK(g, "K235", {.tamanho = tamanho, .mprima = mprima, .cor = cor}, origem);
         if (codigo.empty()) continue;
+        if (codigo == produto) {
+            g.AdicionarErro("K235", "Insumo \"{}\" da ordem de produção {} é o próprio produto: fica fora do K235.",
+                            codigo, documento);
+            continue;
+        }
         std::string substituto;
         if (comSubstituto && c.MPRIMA_SUBST_SK > 0)
             substituto = CodigoItemK(
                 g, "K235", {.tamanho = c.TAM_SUBST_SK, .mprima = c.MPRIMA_SUBST_SK, .cor = c.COR_SUBST_SK}, origem);
-        const std::string dia = core::FormatarDataEFD(data);
-        const auto [it, nova] =
-            porChave.try_emplace({dia, codigo, substitutoNaChave ? substituto : std::string()}, linhas.size());
-        if (nova) linhas.push_back({dia, codigo, substituto, 0});
-        linhas[it->second].QTD += c.QTDE_SK;
+        const std::string data = core::FormatarDataEFD(dia);
+        const auto [it, nova] = porChave.try_emplace({data, codigo, std::get<0>(substituido) > 0 ? substituto : ""},
+                                                     linhas.size());
+        if (nova) linhas.push_back({data, codigo, substituto, 0});
+        linhas[it->second].QTD += c.QTD;
     }
     return linhas;
+}
+
+// DT_INI_OP: o início de produção do programa; sem ele, inválido (antes de 2000) ou depois da primeira
+// saída de material da ordem, a data dessa saída (a ordem já tinha começado), com o erro.
+DataHora InicioDaOrdem(core::Geracao& g, const TOrdemK230& ordem, const DataHora& primeiraSaida,
+                       const std::string& documento) {
+    const DataHora inicio = ordem.DATA_INIC_PRODUCAO_SK.SoData();
+    std::string motivo;
+    if (inicio.Vazia())
+        motivo = util::W("o programa não tem início de produção");
+    else if (inicio < DataHora::Data(2000, 1, 1))
+        motivo = util::W("o início de produção do programa é inválido (") + inicio.Texto() + ")";
+    else if (inicio > primeiraSaida)
+        motivo = util::W("o início de produção do programa (") + inicio.Texto() +
+                 util::W(") é depois da primeira saída de material");
+    else
+        return inicio;
+    g.AdicionarErro("K230",
+                    "Ordem de produção {}: {}; o K230 vai com o início na primeira saída de material, {}. Corrija o "
+                    "início da produção no ERP.",
+                    documento, motivo, primeiraSaida.Texto());
+    return primeiraSaida;
 }
 
 }  // namespace
@@ -157,33 +256,42 @@ void GravarK230K235(core::Geracao& g, const TProducaoPeriodo& producao) {
     g.progresso.IniciarEtapa("Gerando K230 / K235 ...", static_cast<int>(producao.cdsSPED_K230.size()));
     core::TRegistroEFD r;
     for (const auto& [chave, ordem] : producao.cdsSPED_K230) {
+        g.progresso.Incrementar(1);
         const auto& [programa, ficha, produto, padronizacao, tamanho] = chave;
         const std::string documento = programa + "/" + ficha;
         const std::string origem = util::W("ordem de produção ") + documento;
+        double produzida = Arredondar(ordem.QTDE_PRODUZIDA_SK, 2);
+        if (produzida < 0) {
+            g.AdicionarErro("K230",
+                            "Ordem de produção {}: produção concluída negativa ({}); o K230 vai com 0,00. Corrija a "
+                            "produção concluída no ERP.",
+                            documento, FormatarValor(produzida, 2));
+            produzida = 0;
+        }
+        const ConsumoDaOrdem dias = ConsumoPorDia(g, ordem, documento);
+        if (dias.empty() && produzida == 0) continue;  // nada produzido nem consumido que o leiaute aceite
         const std::string codigo = CodigoItemK(
             g, "K230", {.produto = produto, .padronizacao = padronizacao, .tamanho = tamanho}, origem);
-        if (!codigo.empty()) {
+        if (codigo.empty()) continue;
+        r.Clear();
+        r.SetCampo("REG", "K230");
+        const DataHora primeiraSaida = std::get<0>(ordem.cdsSPED_K235.begin()->first).SoData();
+        r.SetCampo("DT_INI_OP", core::FormatarDataEFD(InicioDaOrdem(g, ordem, primeiraSaida, documento)));
+        r.SetCampo("DT_FIN_OP", "");  // as saídas não dizem quando a ordem terminou
+        r.SetCampo("COD_DOC_OP", documento);
+        r.SetCampo("COD_ITEM", codigo);
+        r.SetCampo("QTD_ENC", FormatarValor(produzida, 2));
+        g.GravarRegistro(r);
+        for (const TLinhaK235& l : LinhasK235(g, dias, codigo, documento, origem)) {
             r.Clear();
-            r.SetCampo("REG", "K230");
-            const DataHora& inicio = ordem.DATA_INIC_PRODUCAO_SK;
-            r.SetCampo("DT_INI_OP", inicio.Vazia() ? std::string() : core::FormatarDataEFD(inicio));
-            r.SetCampo("DT_FIN_OP", "");  // as saídas não dizem quando a ordem terminou
-            r.SetCampo("COD_DOC_OP", documento);
-            r.SetCampo("COD_ITEM", codigo);
-            r.SetCampo("QTD_ENC", FormatarValor(ordem.QTDE_PRODUZIDA_SK, 2));
+            r.SetCampo("REG", "K235");
+            r.SetCampo("DT_SAIDA", l.DT_SAIDA);
+            r.SetCampo("COD_ITEM", l.COD_ITEM);
+            r.SetCampo("QTD", FormatarValor(l.QTD, 3));
+            r.SetCampo("COD_INS_SUBST", l.COD_INS_SUBST);
             g.GravarRegistro(r);
-            for (const TLinhaK235& l : LinhasK235(g, ordem, origem)) {
-                r.Clear();
-                r.SetCampo("REG", "K235");
-                r.SetCampo("DT_SAIDA", l.DT_SAIDA);
-                r.SetCampo("COD_ITEM", l.COD_ITEM);
-                r.SetCampo("QTD", FormatarValor(l.QTD, 3));
-                r.SetCampo("COD_INS_SUBST", l.COD_INS_SUBST);
-                g.GravarRegistro(r);
-            }
-            Componentes0210Consumo(g, codigo, produto, padronizacao, tamanho, producao.cdsConsumoReq);
         }
-        g.progresso.Incrementar(1);
+        Componentes0210Consumo(g, codigo, produto, padronizacao, tamanho, producao.cdsConsumoReq);
     }
 }
 

@@ -18,7 +18,6 @@ DataHora MesesAntes(const DataHora& mes, int meses, int dia) {
 }
 
 struct Alteracao {
-    int id;
     const char* prod;
     int mprima;
     const char* descricao;
@@ -35,21 +34,21 @@ void CriarConversoesHistoricoDemo(db::Banco& erp, const DataHora& mes) {
     const DataHora compra = MesesAntes(mes, mesesCompra, 10).ComHora(9, 0, 0);
     const Alteracao alteracoes[] = {
         // Terminada no mesmo mês do ano anterior, sem movimento desde então: sai no 0205.
-        {8001, "0", 8001, "ARRUELA LISA 1/2", "", MesesAntes(mes, 30, 1), MesesAntes(mes, 12, 10).ComHora(23, 59, 59)},
+        {"0", 8001, "ARRUELA LISA 1/2", "", MesesAntes(mes, 30, 1), MesesAntes(mes, 12, 10).ComHora(23, 59, 59)},
         // Terminada antes da compra do mês anterior: já foi informada, não sai.
-        {8002, "0", 8002, "REBITE POP 4,8 X 12", "", MesesAntes(mes, 24, 1),
+        {"0", 8002, "REBITE POP 4,8 X 12", "", MesesAntes(mes, 24, 1),
          MesesAntes(mes, mesesCompra + 1, 5).ComHora(23, 59, 59)},
         // Código e descrição do produto trocados dentro do mês: sai com o código anterior.
-        {8003, "1020", 0, "TERCA Z GALVANIZADA", "TZ-1020", MesesAntes(mes, 36, 1),
+        {"1020", 0, "TERCA Z GALVANIZADA", "TZ-1020", MesesAntes(mes, 36, 1),
          DataHora::Data(mes.ano, mes.mes, 3).ComHora(23, 59, 59)},
     };
     db::Transacao tr(erp);
     db::Consulta alt(tr,
-                     "insert into MPRIMA_PRODUTO_ALTERACOES (ID_MA, PROD_MA, MPRIMA_MA, COR_MP_PROD_MA, TAM_MP_PROD_MA, "
-                     "DESC_ANTERIOR_MA, COD_ANT_ITEM_MA, DATA_INICIAL_MA, DATA_FINAL_MA) values (:ID, :PROD, :MPRIMA, "
+                     "insert into MPRIMA_PRODUTO_ALTERACOES (PROD_MA, MPRIMA_MA, COR_MP_PROD_MA, TAM_MP_PROD_MA, "
+                     "DESC_ANTERIOR_MA, COD_ANT_ITEM_MA, DATA_INICIAL_MA, DATA_FINAL_MA) values (:PROD, :MPRIMA, "
                      "'*', '*', :DESCRICAO, :CODIGO, :INICIO, :FIM)");
     for (const Alteracao& a : alteracoes) {
-        alt.Param("ID", a.id).Param("PROD", a.prod).Param("MPRIMA", a.mprima).Param("DESCRICAO", a.descricao);
+        alt.Param("PROD", a.prod).Param("MPRIMA", a.mprima).Param("DESCRICAO", a.descricao);
         alt.Param("CODIGO", a.codigo).Param("INICIO", a.inicio).Param("FIM", a.fim);
         alt.Executar();
     }

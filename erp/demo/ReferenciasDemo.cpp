@@ -110,14 +110,14 @@ void InformacoesDasVendas(db::Transacao& tr) {
         "DOCTO_REF_ID, SERIE_REF_ID, IND_EMIT_ID, IND_OPER_ID, CLIFORREP_REF_ID) values (1, 0, :DOC, '1', "
         "'REFNF', 0, :REF, '1', '0', '1', 'C')");
     db::Consulta nfref(tr,
-                       "insert into NOTASAI_NFREF (FILIAL_NR, DOCTO_NR, SERIE_NR, SEQ_NR, ENTSAI_NR, CHAVE_NFE_NR, "
-                       "MODELO_FISCAL_NR, CLIFORREP_NR, COD_EMITENTE_NR) values (1, :DOC, '1', 1, 'S', :CHAVE, '55', "
+                       "insert into NOTASAI_NFREF (FILIAL_NR, DOCTO_NR, SERIE_NR, ENTSAI_NR, CHAVE_NFE_NR, "
+                       "MODELO_FISCAL_NR, CLIFORREP_NR, COD_EMITENTE_NR) values (1, :DOC, '1', 'S', :CHAVE, '55', "
                        "'C', 101)");
     db::Consulta ajuste(
         tr,
-        "insert into INFCOMPL_NF_AJUSTES (FILIAL_AJ, FORNEC_AJ, DOCTO_AJ, SERIE_AJ, COD_INF_AJ, SEQ_AJ, "
+        "insert into INFCOMPL_NF_AJUSTES (FILIAL_AJ, FORNEC_AJ, DOCTO_AJ, SERIE_AJ, COD_INF_AJ, "
         "COD_AJUSTE_AJ, DESC_COMPL_AJ, COD_ITEM_AJ, VL_BC_ICMS_AJ, ALIQ_ICMS_AJ, VL_ICMS_AJ, "
-        "VL_OUTROS_AJ) values (1, 0, :DOC, '1', 'AJUSTE', 1, 'MG10990001', "
+        "VL_OUTROS_AJ) values (1, 0, :DOC, '1', 'AJUSTE', 'MG10990001', "
         "'ESTORNO DE DEBITO - BRINDE', '1010', 850, 18, 153, 0)");
     auto informacao = [&](int doc, const char* codigo, const char* tipo, const std::string& texto) {
         inf.Param("FIL", 1).Param("FORNEC", 0).Param("DOC", doc).Param("COD", codigo).Param("TIPO", tipo);
@@ -195,9 +195,9 @@ void CompraComAjusteST(db::Transacao& tr) {
     inf.Param("FIL", 1).Param("FORNEC", 201).Param("DOC", doc).Param("COD", "STANT").Param("TIPO", "C110");
     inf.Param("TEXTO", "ICMS-ST devido na entrada de bobinas (protocolo de ST).").Executar();
     db::Consulta aj(tr,
-                    "insert into INFCOMPL_NF_AJUSTES (FILIAL_AJ, FORNEC_AJ, DOCTO_AJ, SERIE_AJ, COD_INF_AJ, SEQ_AJ, "
+                    "insert into INFCOMPL_NF_AJUSTES (FILIAL_AJ, FORNEC_AJ, DOCTO_AJ, SERIE_AJ, COD_INF_AJ, "
                     "COD_AJUSTE_AJ, DESC_COMPL_AJ, COD_ITEM_AJ, VL_BC_ICMS_AJ, ALIQ_ICMS_AJ, VL_ICMS_AJ, VL_OUTROS_AJ) "
-                    "values (1, 201, :DOC, '1', 'STANT', 1, 'MG71000001', 'ICMS ST NA ENTRADA', '', 0, 0, 212.4, 0)");
+                    "values (1, 201, :DOC, '1', 'STANT', 'MG71000001', 'ICMS ST NA ENTRADA', '', 0, 0, 212.4, 0)");
     aj.Param("DOC", doc).Executar();
 }
 
@@ -214,12 +214,12 @@ void ConhecimentoComAjustes(db::Transacao& tr) {
     inf.Param("FIL", 1).Param("FORNEC", 203).Param("DOC", doc).Param("COD", "AJFRET").Param("TIPO", "D195");
     inf.Param("TEXTO", "Ajustes do credito do frete das compras.").Executar();
     db::Consulta aj(tr,
-                    "insert into INFCOMPL_NF_AJUSTES (FILIAL_AJ, FORNEC_AJ, DOCTO_AJ, SERIE_AJ, COD_INF_AJ, SEQ_AJ, "
+                    "insert into INFCOMPL_NF_AJUSTES (FILIAL_AJ, FORNEC_AJ, DOCTO_AJ, SERIE_AJ, COD_INF_AJ, "
                     "COD_AJUSTE_AJ, DESC_COMPL_AJ, COD_ITEM_AJ, VL_BC_ICMS_AJ, ALIQ_ICMS_AJ, VL_ICMS_AJ, VL_OUTROS_AJ) "
-                    "values (1, 203, :DOC, '1', 'AJFRET', :SEQ, :COD, :DESC, '', :BASE, :ALIQ, :ICMS, 0)");
-    aj.Param("DOC", doc).Param("SEQ", 1).Param("COD", "MG10990003").Param("DESC", "CREDITO DO FRETE DE RETORNO");
+                    "values (1, 203, :DOC, '1', 'AJFRET', :COD, :DESC, '', :BASE, :ALIQ, :ICMS, 0)");
+    aj.Param("DOC", doc).Param("COD", "MG10990003").Param("DESC", "CREDITO DO FRETE DE RETORNO");
     aj.Param("BASE", Dinheiro(190)).Param("ALIQ", Dinheiro(18)).Param("ICMS", Dinheiro(34.2)).Executar();
-    aj.Param("DOC", doc).Param("SEQ", 2).Param("COD", "MG40990002").Param("DESC", "ESTORNO DO CREDITO DO FRETE");
+    aj.Param("DOC", doc).Param("COD", "MG40990002").Param("DESC", "ESTORNO DO CREDITO DO FRETE");
     aj.Param("BASE", Dinheiro(0)).Param("ALIQ", Dinheiro(0)).Param("ICMS", Dinheiro(12.5)).Executar();
 }
 

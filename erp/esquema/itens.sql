@@ -66,7 +66,6 @@ CREATE INDEX IX_PROD_ITEM_ESTOQUE_CODIGO ON PROD_ITEM_ESTOQUE (CODIGO_PI);
 
 /* Valores anteriores de CODIGO_PI e DESCRICAO_PI, com o intervalo em que valeram. */
 CREATE TABLE PROD_ITEM_ESTOQUE_ALT (
-    ID_PA                   INTEGER NOT NULL PRIMARY KEY,
     ID_PROD_ITEM_ESTOQUE_PA INTEGER NOT NULL,
     CAMPO_ALT_PA            VARCHAR(31),
     VALOR_ANTERIOR_PA       VARCHAR(250),
@@ -78,7 +77,6 @@ CREATE INDEX IX_PROD_ITEM_ESTOQUE_ALT_ID ON PROD_ITEM_ESTOQUE_ALT (ID_PROD_ITEM_
 /* Descrições e códigos anteriores de um produto (MPRIMA_MA 0) ou de uma matéria-prima (PROD_MA
    '0'), por cor ou padronização e tamanho ('*' ou vazio: todos). */
 CREATE TABLE MPRIMA_PRODUTO_ALTERACOES (
-    ID_MA            INTEGER NOT NULL PRIMARY KEY,
     PROD_MA          VARCHAR(8) NOT NULL,
     MPRIMA_MA        INTEGER NOT NULL,
     COR_MP_PROD_MA   VARCHAR(5),

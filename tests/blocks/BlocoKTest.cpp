@@ -4,7 +4,10 @@
 // a marca do mês em SPED_EFD_K200.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <stdexcept>
+
+#include <fmt/format.h>
 
 #include "blocks/bloco0/Itens.h"
 #include "blocks/blocoH/BlocoH.h"
@@ -12,6 +15,7 @@
 #include "blocks/blocoK/BlocoK.h"
 #include "tests/support/GeracaoTeste.h"
 #include "util/Texto1252.h"
+#include "util/TracoSql.h"
 
 namespace {
 
@@ -316,6 +320,141 @@ INSERT INTO ITENSNS_DET_IT_FAT (FILIAL_DI, DOCTO_DI, SERIE_DI, ITEM_ITENSNS_DI, 
     EXPECT_EQ(GerarK("K220"), (V{"|K220|10012024|501|503|3,000|4,000|", "|K220|15012024|1010.01.G|1010.01.M|4,000|4,000|"}));
     EXPECT_TRUE(TemErro("K220", "Transferência interna 3 sem item de saída"));
     EXPECT_TRUE(TemErro("K220", "Existem registros de Transferência Interna a serem processados no período."));
+}
+
+TEST_F(BlocoKTest, ReclassificacaoSoDeNotasQueMoveramOEstoque) {
+    struct Caso {
+        const char* nota;  // TPNOTA_NS, SITUACAO_NS, CHAVE_NFE_NS, CODSTATUS_NFE_NS, NUM_PROTOC_NFE_NS
+        const char* movFisica;
+        size_t k220;
+    };
+    const Caso kCasos[] = {
+        {"'S', '', '', NULL, ''", "S", 1},
+        {"'S', '', '31240112345678000199550010000000101000000101', 100, '131240000000001'", "S", 1},
+        {"'C', '', '', NULL, ''", "S", 0},
+        {"'N', '', '', NULL, ''", "S", 0},
+        {"'S', 'I', '', NULL, ''", "S", 0},
+        {"'S', '', '31240112345678000199550010000000101000000101', 0, ''", "S", 0},
+        {"'S', '', '', NULL, ''", "N", 0},
+    };
+    for (const Caso& c : kCasos) {
+        erp.Executar(fmt::format(R"(
+DELETE FROM ITENSNS_DET_IT_FAT; DELETE FROM ITENSNS; DELETE FROM NOTASAI;
+INSERT INTO NOTASAI (FILIAL_NS, DOCTO_NS, SERIE_NS, TPNOTA_NS, SITUACAO_NS, CHAVE_NFE_NS, CODSTATUS_NFE_NS,
+    NUM_PROTOC_NFE_NS) VALUES (1, 10, '1', {});
+INSERT INTO ITENSNS (FILIAL_SA, DOCTO_SA, SERIE_SA, ITEM_SA, DATA_SA, PROD_SA, COD_PROD_SA, COD_PADRON_SA, TAMANHO_SA,
+    UN_SA, MOV_FISICA_SA) VALUES (1, 10, '1', 1, '2024-01-15 10:00:00', '1010.01.M', '1010', '01', 'M', 'PC', '{}');
+INSERT INTO ITENSNS_DET_IT_FAT (FILIAL_DI, DOCTO_DI, SERIE_DI, ITEM_ITENSNS_DI, PROD_DI, PADRON_DI, TAM_DI, QTDE_DI)
+VALUES (1, 10, '1', 1, '1010', '01', 'G', 3);
+)",
+                                 c.nota, c.movFisica));
+        EXPECT_EQ(GerarK("K220").size(), c.k220) << c.nota << " " << c.movFisica;
+    }
+}
+
+TEST_F(BlocoKTest, CorrecaoPorTamanhoComOMultiplicadorDaPosicao) {
+    erp.Executar(R"(
+INSERT INTO PROD_ESTOQUE_MOV (ID_MV, FILIAL_MV, DATA_MV, ENTSAI_MV, NUMERACAO_MV, GRADE_MV, MULTIPLICADOR_MV, PROD_MV,
+    PADRON_MV, QTDE_MV, REG_SPED_K280_MV, REG_SPED_K280_MES_ANO_MV) VALUES (1, 1, '2024-01-10', 'E', 'M', '**', 12, '1010',
+    '01', 2, 'S', '12/2023');
+)");
+    params.TIPOS_FISCAIS_INV_SELEC = "04";
+    const V linhas = Gerar();
+    // 2 caixas de 12: a posição e a correção são as mesmas 24 peças.
+    EXPECT_EQ(Registros(linhas, "K200"), V{"|K200|31012024|1010.01.M|24,000|0||"});
+    EXPECT_EQ(Registros(linhas, "K280"), V{"|K280|31122023|1010.01.M|24,000||0||"});
+}
+
+TEST_F(BlocoKTest, CorrecaoQueNaoSaiNaoDeixaO0200DoItem) {
+    // A tinta 503 só aparece em correções: uma do próprio período e duas que se anulam.
+    erp.Executar(R"(
+INSERT INTO SAIDAMP (FILIAL_SMP, DOCTO_SMP, SERIE_SMP, ITEM_SMP, DATA_SMP, MPRIMA_SMP, COR_SMP, TAMANHO_SMP, QTDE_SMP,
+    REG_SPED_K280_SMP, REG_SPED_K280_MES_ANO_SMP) VALUES (1, 1, '1', 1, '2024-01-05', 503, '', '', 4, 'S', '01/2024');
+INSERT INTO SAIDAMP (FILIAL_SMP, DOCTO_SMP, SERIE_SMP, ITEM_SMP, DATA_SMP, MPRIMA_SMP, COR_SMP, TAMANHO_SMP, QTDE_SMP,
+    REG_SPED_K280_SMP, REG_SPED_K280_MES_ANO_SMP) VALUES (1, 2, '1', 1, '2024-01-06', 503, '', '', 2, 'S', '11/2023');
+INSERT INTO ENTRADAMP (FILIAL_EMP, FORNEC_EMP, DOCTO_EMP, SERIE_EMP, ITEM_EMP, DATA_EMP, MPRIMA_EMP, COR_EMP,
+    TAMANHO_EMP, QTDE_EMP, REG_SPED_K280_EMP, REG_SPED_K280_MES_ANO_EMP) VALUES (1, 9, 1, '1', 1, '2024-01-07', 503, '', '', 2, 'S', '11/2023');
+)");
+    const V linhas = Gerar();
+    EXPECT_TRUE(Registros(linhas, "K280").empty());
+    for (const std::string& item : Registros(linhas, "0200")) EXPECT_FALSE(item.starts_with("|0200|503|")) << item;
+    EXPECT_TRUE(TemErro("K280", "Correção de estoque do item \"503\" marcada para 01/2024"));
+}
+
+TEST_F(BlocoKTest, ItemSemCadastroVaiParaOsErros) {
+    // Uma correção da matéria-prima 599 e um produto de terceiro 9999, nenhum dos dois cadastrado.
+    erp.Executar(R"(
+INSERT INTO SAIDAMP (FILIAL_SMP, DOCTO_SMP, SERIE_SMP, ITEM_SMP, DATA_SMP, MPRIMA_SMP, COR_SMP, TAMANHO_SMP, QTDE_SMP,
+    REG_SPED_K280_SMP, REG_SPED_K280_MES_ANO_SMP) VALUES (1, 1, '1', 1, '2024-01-05', 599, '', '', 4, 'S', '11/2023');
+INSERT INTO NOTAENT (FILIAL_NE, FORNEC_NE, DOCTO_NE, SERIE_NE, CLIFOR_NE, ENTRADA_NE) VALUES (1, 101, 66, '1', 'C', '2024-01-08');
+INSERT INTO ENTRADAMP (FILIAL_EMP, FORNEC_EMP, DOCTO_EMP, SERIE_EMP, ITEM_EMP, DATA_EMP, PROD_EMP, PADRON_EMP,
+    TAMANHO_EMP, QTDE_EMP, PRECO_EMP, CFOP_EMP) VALUES (1, 101, 66, '1', 1, '2024-01-08', '9999', '', '', 6, 40, '1905');
+)");
+    params.TIPOS_FISCAIS_INV_SELEC = "01-04";
+    const V linhas = Gerar();
+    EXPECT_TRUE(Registros(linhas, "K280").empty());
+    EXPECT_EQ(Registros(linhas, "K200"), V{"|K200|31012024|501|10,000|0||"});
+    EXPECT_TRUE(TemErro("K280", "Matéria-prima 599 sem cadastro"));
+    EXPECT_TRUE(TemErro("K200", "Produto 9999 sem cadastro"));
+}
+
+TEST_F(BlocoKTest, DesmontagemEReclassificacaoComQuantidadeInvalidaFicamForaComErro) {
+    erp.Executar(R"(
+INSERT INTO ESTOQUE_MOV_INT (ID_MI, FILIAL_MI, TIPO_MOV_MI, DATA_MOV_MI) VALUES (1, 1, 'D', '2024-01-10');
+INSERT INTO ESTOQUE_MOV_INT (ID_MI, FILIAL_MI, TIPO_MOV_MI, DATA_MOV_MI) VALUES (2, 1, 'D', '2024-01-11');
+INSERT INTO ESTOQUE_MOV_INT (ID_MI, FILIAL_MI, TIPO_MOV_MI, DATA_MOV_MI) VALUES (3, 1, 'T', '2024-01-12');
+INSERT INTO ESTOQUE_MOV_INT_ITENS (ID_IT, ID_ESTOQUE_MOV_INT_IT, ENTSAI_IT, QTDE_IT, PROD_IT, PADRON_IT, TAMANHO_IT)
+VALUES (1, 1, 'S', -1, '1010', '01', 'M');
+INSERT INTO ESTOQUE_MOV_INT_ITENS (ID_IT, ID_ESTOQUE_MOV_INT_IT, ENTSAI_IT, QTDE_IT, MPRIMA_IT) VALUES (2, 1, 'E', 5, 501);
+INSERT INTO ESTOQUE_MOV_INT_ITENS (ID_IT, ID_ESTOQUE_MOV_INT_IT, ENTSAI_IT, QTDE_IT, MPRIMA_IT) VALUES (3, 2, 'S', 2, 501);
+INSERT INTO ESTOQUE_MOV_INT_ITENS (ID_IT, ID_ESTOQUE_MOV_INT_IT, ENTSAI_IT, QTDE_IT, MPRIMA_IT) VALUES (4, 2, 'E', -2, 503);
+INSERT INTO ESTOQUE_MOV_INT_ITENS (ID_IT, ID_ESTOQUE_MOV_INT_IT, ENTSAI_IT, QTDE_IT, PROD_IT, PADRON_IT, TAMANHO_IT)
+VALUES (5, 2, 'E', 1, '1010', '01', 'M');
+INSERT INTO ESTOQUE_MOV_INT_ITENS (ID_IT, ID_ESTOQUE_MOV_INT_IT, ENTSAI_IT, QTDE_IT, MPRIMA_IT) VALUES (6, 3, 'S', -2, 501);
+INSERT INTO ESTOQUE_MOV_INT_ITENS (ID_IT, ID_ESTOQUE_MOV_INT_IT, ENTSAI_IT, QTDE_IT, MPRIMA_IT) VALUES (7, 3, 'E', 2, 503);
+)");
+    const V linhas = Gerar();
+    EXPECT_EQ(Registros(linhas, "K210"), V{"|K210||||501|2,000|"});
+    EXPECT_EQ(Registros(linhas, "K215"), V{"|K215|1010.01.M|1,000|"});
+    EXPECT_TRUE(Registros(linhas, "K220").empty());
+    EXPECT_TRUE(TemErro("K210", "Desmontagem do item 1010.01.M no período com quantidade de origem -1,000"));
+    EXPECT_TRUE(TemErro("K215", "Desmontagem do item 501 para 503 com a quantidade -2,000"));
+    EXPECT_TRUE(TemErro("K220", "Reclassificação de 12/01/2024 de 501 para 503 com as quantidades -2,000 e 2,000"));
+}
+
+TEST_F(BlocoKTest, ProdutoEmPoderDeTerceirosValeParaOIRComoOProprio) {
+    erp.Executar(R"(
+INSERT INTO NOTASAI (FILIAL_NS, DOCTO_NS, SERIE_NS, CLIFORREP_NS, CODIGO_NS, TPNOTA_NS, CHAVE_NFE_NS)
+VALUES (1, 901, '1', 'T', 401, 'S', '');
+INSERT INTO ITENSNS (FILIAL_SA, DOCTO_SA, SERIE_SA, ITEM_SA, DATA_SA, COD_PROD_SA, COD_PADRON_SA, TAMANHO_SA,
+    QTDE_REAL_SA, PRECO_SA, CFOP_SA) VALUES (1, 901, '1', 1, '2024-01-10', '1010', '01', 'M', 8, 50, '5901');
+INSERT INTO NOTAENT (FILIAL_NE, FORNEC_NE, DOCTO_NE, SERIE_NE, CLIFOR_NE, ENTRADA_NE) VALUES (1, 101, 66, '1', 'C', '2024-01-08');
+INSERT INTO ENTRADAMP (FILIAL_EMP, FORNEC_EMP, DOCTO_EMP, SERIE_EMP, ITEM_EMP, DATA_EMP, PROD_EMP, PADRON_EMP,
+    TAMANHO_EMP, QTDE_EMP, PRECO_EMP, CFOP_EMP) VALUES (1, 101, 66, '1', 1, '2024-01-08', '1010', '01', 'M', 6, 40, '1905');
+INSERT INTO TABELA_PRECOS (ID_TP, COD_TP) VALUES (1, 'INV012024');
+INSERT INTO TABELA_PRECOS_PRODS (ID_TABELA_PRECOS_TP, PROD_TP, PADRON_TP, TAMANHO_TP, PRECO_TP, PRECO_IR_TP)
+VALUES (1, '1010', '01', 'M', 60, 65);
+)");
+    params.GERAR_BLOCO_K = "N";
+    params.GERAR_REG_H = "S";
+    params.MES_ANO_INVENTARIO = "01/2024";
+    params.DATA_INVENTARIO = DataHora::Data(2024, 1, 31);
+    params.GERAR_VL_ITEM_IR_REG_H010 = true;
+    params.TIPOS_FISCAIS_INV_SELEC = "04";
+    // A remessa fica com o valor dela (8 × 50) e vale para o IR o preço de IR da tabela (8 × 65); o
+    // produto do cliente não é da filial e fica com 0,00.
+    EXPECT_EQ(Registros(teste::GeracaoTeste::Gerar({{"bloco H", blocks::GerarBlocoH}}), "H010"),
+              (V{"|H010|1010.01.M|PC|8,000|50,000000|400,00|1|T000401|||520,00|",
+                 "|H010|1010.01.M|PC|6,000|40,000000|240,00|2|C000101|||0,00|"}));
+}
+
+TEST_F(BlocoKTest, ConsultasDoEstoqueNoRastreioDoSql) {
+    const std::filesystem::path pasta = util::PastaTracoSql();
+    for (const char* nome : {"sqlEstMP.sql", "sqlEstProd.sql"}) std::filesystem::remove(pasta / nome);
+    params.TIPOS_FISCAIS_INV_SELEC = "01-04";
+    Gerar();
+    EXPECT_NE(teste::LerConteudo(pasta / "sqlEstMP.sql").find("from ESTOQUEMP EP"), std::string::npos);
+    EXPECT_NE(teste::LerConteudo(pasta / "sqlEstProd.sql").find("from prod_estoque_mov p"), std::string::npos);
 }
 
 TEST_F(BlocoKTest, MarcaDoMesSoComAGeracaoConcluida) {

@@ -11,14 +11,16 @@
 #include "blocks/blocoH/BlocoH.h"
 #include "blocks/blocoK/BlocoK.h"
 #include "tests/support/GeracaoTeste.h"
+#include "util/Texto1252.h"
 
 namespace {
 
 using util::DataHora;
 using V = std::vector<std::string>;
 
-// Produto 1010 (04); bobina 501 e perfil 502 (01), tinta 503 (02) e o quadro soldado 7003 (03, em
-// processo, com a ficha do produto associado 7003).
+// Produto 1010 (04); bobina 501 e perfil 502 (01), tinta 503 (02), o quadro soldado 7003 (03, em
+// processo, com a ficha do produto associado 7003), a lixa 506 (06, intermediário) e a luva 507 (07,
+// uso e consumo).
 constexpr const char* kCadastros = R"(
 INSERT INTO TABELA (NUM_TA, COD_TA, DESC_TA) VALUES ('07', 'KG', 'QUILOGRAMA');
 INSERT INTO TABELA (NUM_TA, COD_TA, DESC_TA) VALUES ('07', 'PC', 'PECA');
@@ -26,10 +28,12 @@ INSERT INTO MPRIMA (COD_MP, DESC_MP, UN_MP, TIPO_FISCAL_MP, CNBM_MP, QUEBRA_MP) 
 INSERT INTO MPRIMA (COD_MP, DESC_MP, UN_MP, TIPO_FISCAL_MP, CNBM_MP, QUEBRA_MP) VALUES (502, 'PERFIL', 'KG', '01', '72163100', 0);
 INSERT INTO MPRIMA (COD_MP, DESC_MP, UN_MP, TIPO_FISCAL_MP, CNBM_MP, QUEBRA_MP) VALUES (503, 'TINTA', 'KG', '02', '32081010', 2);
 INSERT INTO MPRIMA (COD_MP, DESC_MP, UN_MP, TIPO_FISCAL_MP, CNBM_MP, COD_PRODUTO_MP) VALUES (7003, 'QUADRO SOLDADO', 'PC', '03', '73089010', '7003');
+INSERT INTO MPRIMA (COD_MP, DESC_MP, UN_MP, TIPO_FISCAL_MP, CNBM_MP) VALUES (506, 'LIXA', 'PC', '06', '68052000');
+INSERT INTO MPRIMA (COD_MP, DESC_MP, UN_MP, TIPO_FISCAL_MP, CNBM_MP) VALUES (507, 'LUVA', 'PC', '07', '61161000');
 INSERT INTO PRODUTO (COD_PR, DESC_PR, DESCNF_PR, UN_PR, TIPO_FISCAL_PR, CNBM_PR, CODCONTABIL_PR)
 VALUES ('1010', 'TRELICA', '', 'PC', '04', '73089010', '');
 INSERT INTO PADRONIZ_PRODUTO (PROD_PP, PADRONIZ_PP, DESC_PP) VALUES ('1010', '01', 'PRETA');
-INSERT INTO PROGRAMACAO (NUM_PO, FILIAL_PO, DT_INICIO_PROD_PO) VALUES ('P1', 1, '2020-12-20');
+INSERT INTO PROGRAMACAO (NUM_PO, DT_INICIO_PROD_PO) VALUES ('P1', '2020-12-20');
 )";
 
 // Uma saída de 'qtde' do material 'mprima' para a ficha 'ficha' do programa P1 (1010.01.M), numa
@@ -49,17 +53,17 @@ std::string SqlSaida(const Saida& s) {
 INSERT INTO REQUISICAO_PRODUCAO (ID_RP, PROG_RP, MPRIMA_RP, CONSUMO_RP) VALUES ({0}, 'P1', {2}, 100);
 INSERT INTO REQUISICAO_PRODUCAO_ENTSAI (ID_ES, ID_REQUISICAO_PRODUCAO_ES, FILIAL_ES, DATA_MOV_EST_ES, ID_EXTERNO_REMESSA_ES)
 VALUES ({0}, {0}, {5}, '{1}', {6});
-INSERT INTO REQUISICAO_PRODUCAO_FICHA (ID_RF, PROG_RF, FICHA_RF, PROD_RF, PADRON_RF, TAM_PROD_RF) VALUES ({0}, 'P1', '{4}', '1010', '01', 'M');
-INSERT INTO REQUISICAO_PRODUCAO_FICHA_ES (ID_FE, ID_REQ_PRODUCAO_ENTSAI_ES, ID_REQ_PRODUCAO_FICHA_ES, QTDE_ES) VALUES ({0}, {0}, {0}, {3});
+INSERT INTO REQUISICAO_PRODUCAO_FICHA (ID_RF, FICHA_RF, PROD_RF, PADRON_RF, TAM_PROD_RF) VALUES ({0}, '{4}', '1010', '01', 'M');
+INSERT INTO REQUISICAO_PRODUCAO_FICHA_ES (ID_REQ_PRODUCAO_ENTSAI_ES, ID_REQ_PRODUCAO_FICHA_ES, QTDE_ES) VALUES ({0}, {0}, {3});
 )",
                        s.id, s.data, s.mprima, s.qtde, s.ficha, s.filial, s.remessa);
 }
 
-std::string SqlConcluida(int id, const char* data, double qtde, const char* ficha = "01", int filial = 1) {
+std::string SqlConcluida(const char* data, double qtde, const char* ficha = "01") {
     return fmt::format(
-        "INSERT INTO PRODUCAO_CONCLUIDA (ID_PC, FILIAL_PC, PROG_PC, FICHA_PC, PROD_PC, PADRON_PC, TAM_PC, DATA_PC, "
-        "QTDE_PC) VALUES ({}, {}, 'P1', '{}', '1010', '01', 'M', '{}', {});",
-        id, filial, ficha, data, qtde);
+        "INSERT INTO PRODUCAO_CONCLUIDA (PROG_PC, FICHA_PC, PROD_PC, PADRON_PC, TAM_PC, DATA_PC, QTDE_PC) VALUES "
+        "('P1', '{}', '1010', '01', 'M', '{}', {});",
+        ficha, data, qtde);
 }
 
 class ProducaoTest : public ::testing::Test, public teste::GeracaoTeste {
@@ -89,6 +93,11 @@ protected:
         for (const std::string& l : Gerar())
             if (l.starts_with("|K23")) k.push_back(l);
         return k;
+    }
+    bool TemErro(const std::string& reg, const std::string& trecho) const {
+        for (const core::TErro& e : erros.Erros())
+            if (e.REG == reg && util::Cp1252ParaUtf8(e.MENS).find(trecho) != std::string::npos) return true;
+        return false;
     }
     // 0200 e 0210 com o 0210 logo depois do seu 0200.
     static V Itens0210(const V& linhas) {
@@ -126,17 +135,19 @@ TEST_F(ProducaoTest, OrdensEConsumoPelaChaveDoLeiaute) {
             noAno.data = data.c_str();
             erp.Executar(SqlSaida(noAno));
         }
-        erp.Executar(SqlConcluida(++id, (a + "-01-20").c_str(), 10));
+        erp.Executar(SqlConcluida((a + "-01-20").c_str(), 10));
         Periodo(c.ano);
         EXPECT_EQ(Producao(), c.k) << c.ano;
     }
 }
 
 TEST_F(ProducaoTest, ProducaoESaidasDeOutraFilialNaoContam) {
+    // A ficha 02 só recebeu material da filial 2: a produção concluída dela é da filial 2.
     erp.Executar(SqlSaida({1, "2021-01-11 08:00:00", 501, 4}));
     erp.Executar(SqlSaida({2, "2021-01-11 08:00:00", 501, 9, "01", 2}));
-    erp.Executar(SqlConcluida(3, "2021-01-20", 10));
-    erp.Executar(SqlConcluida(4, "2021-01-20", 90, "01", 2));
+    erp.Executar(SqlSaida({3, "2021-01-11 08:00:00", 501, 9, "02", 2}));
+    erp.Executar(SqlConcluida("2021-01-20", 10));
+    erp.Executar(SqlConcluida("2021-01-20", 90, "02"));
     EXPECT_EQ(Producao(), (V{"|K230|20122020||P1/01|1010.01.M|10,00|", "|K235|11012021|501|4,000||"}));
 }
 
@@ -174,6 +185,83 @@ TEST_F(ProducaoTest, SubstituicaoPeloRegistroEPelaFichaDaRequisicao) {
     }
 }
 
+TEST_F(ProducaoTest, InsumoDeTipoQueOBlocoKNaoAceitaFicaForaComErro) {
+    erp.Executar(SqlSaida({1, "2021-01-11 08:00:00", 501, 4}));
+    erp.Executar(SqlSaida({2, "2021-01-11 08:00:00", 506, 2}));
+    erp.Executar(SqlSaida({3, "2021-01-12 08:00:00", 507, 1}));
+    EXPECT_EQ(Producao(), (V{"|K230|20122020||P1/01|1010.01.M|0,00|", "|K235|11012021|501|4,000||"}));
+    EXPECT_TRUE(TemErro("K235", "Insumo matéria-prima 506 da ordem de produção P1/01 fica fora do K235"));
+    EXPECT_TRUE(TemErro("K235", "Insumo matéria-prima 507 da ordem de produção P1/01 fica fora do K235"));
+}
+
+TEST_F(ProducaoTest, InicioDaOrdemQueNaoServeVaiParaAPrimeiraSaidaComErro) {
+    erp.Executar(SqlSaida({1, "2021-01-12 08:00:00", 501, 4}));
+    erp.Executar(SqlSaida({2, "2021-01-11 15:00:00", 503, 1}));
+    struct Caso {
+        const char* inicio;
+        const char* DT_INI_OP;
+        const char* erro;  // vazio: sem erro
+    };
+    // A ordem começou, no máximo, na primeira saída de material para ela (11/01).
+    const Caso kCasos[] = {
+        {"'2020-12-20'", "20122020", ""},
+        {"'2021-01-11 16:00:00'", "11012021", ""},
+        {"NULL", "11012021", "o programa não tem início de produção"},
+        {"'0001-01-01'", "11012021", "o início de produção do programa é inválido (01/01/0001)"},
+        {"'2021-01-12'", "11012021", "o início de produção do programa (12/01/2021) é depois da primeira saída"},
+        {"'2021-02-15'", "11012021", "o início de produção do programa (15/02/2021) é depois da primeira saída"},
+    };
+    for (const Caso& c : kCasos) {
+        erp.Executar(fmt::format("UPDATE PROGRAMACAO SET DT_INICIO_PROD_PO = {};", c.inicio));
+        const V k = Producao();
+        ASSERT_FALSE(k.empty()) << c.inicio;
+        EXPECT_EQ(k.front(), fmt::format("|K230|{}||P1/01|1010.01.M|0,00|", c.DT_INI_OP)) << c.inicio;
+        const std::string erro = c.erro;
+        EXPECT_EQ(TemErro("K230", "Ordem de produção P1/01: " + erro), !erro.empty()) << c.inicio;
+    }
+}
+
+TEST_F(ProducaoTest, QuantidadesNegativasNaoVaoParaOArquivo) {
+    erp.Executar(SqlSaida({1, "2021-01-11 08:00:00", 501, 4}));
+    erp.Executar(SqlSaida({2, "2021-01-12 08:00:00", 503, -17.5}));
+    // A volta maior que a saída do mesmo dia também deixa o consumo negativo.
+    erp.Executar(SqlSaida({3, "2021-01-13 08:00:00", 502, 2}));
+    erp.Executar(SqlSaida({4, "2021-01-13 08:00:00", 502, -3}));
+    erp.Executar(SqlConcluida("2021-01-20", -5));
+    EXPECT_EQ(Producao(), (V{"|K230|20122020||P1/01|1010.01.M|0,00|", "|K235|11012021|501|4,000||"}));
+    EXPECT_TRUE(TemErro("K230", "Ordem de produção P1/01: produção concluída negativa (-5,00)"));
+    EXPECT_TRUE(TemErro("K235", "Consumo negativo (-17,500) da matéria-prima 503 em 12/01/2021 na ordem de produção P1/01"));
+    EXPECT_TRUE(TemErro("K235", "Consumo negativo (-1,000) da matéria-prima 502 em 13/01/2021"));
+    // Sem consumo nem produção que o leiaute aceite, a ordem não sai.
+    erp.Executar("DELETE FROM REQUISICAO_PRODUCAO_FICHA_ES WHERE ID_REQ_PRODUCAO_ENTSAI_ES = 1;");
+    EXPECT_TRUE(Producao().empty());
+}
+
+TEST_F(ProducaoTest, InsumoIgualAoProdutoFicaForaDoK235EDo0210) {
+    // O quadro soldado 7003 produzido numa ficha própria (sem padronização nem tamanho: o código é
+    // 7003, o mesmo do material) consome bobina e o próprio quadro.
+    erp.Executar(R"(
+INSERT INTO PRODUTO (COD_PR, DESC_PR, DESCNF_PR, UN_PR, TIPO_FISCAL_PR, CNBM_PR, CODCONTABIL_PR)
+VALUES ('7003', 'QUADRO SOLDADO', '', 'PC', '03', '73089010', '');
+INSERT INTO REQUISICAO_PRODUCAO_FICHA (ID_RF, FICHA_RF, PROD_RF) VALUES (1, '05', '7003');
+INSERT INTO REQUISICAO_PRODUCAO (ID_RP, PROG_RP, MPRIMA_RP, CONSUMO_RP) VALUES (1, 'P1', 7003, 1);
+INSERT INTO REQUISICAO_PRODUCAO (ID_RP, PROG_RP, MPRIMA_RP, CONSUMO_RP) VALUES (2, 'P1', 501, 3);
+INSERT INTO REQUISICAO_PRODUCAO_ENTSAI (ID_ES, ID_REQUISICAO_PRODUCAO_ES, FILIAL_ES, DATA_MOV_EST_ES) VALUES (1, 1, 1, '2021-01-11 08:00:00');
+INSERT INTO REQUISICAO_PRODUCAO_ENTSAI (ID_ES, ID_REQUISICAO_PRODUCAO_ES, FILIAL_ES, DATA_MOV_EST_ES) VALUES (2, 2, 1, '2021-01-11 08:00:00');
+INSERT INTO REQUISICAO_PRODUCAO_FICHA_ES (ID_REQ_PRODUCAO_ENTSAI_ES, ID_REQ_PRODUCAO_FICHA_ES, QTDE_ES) VALUES (1, 1, 2);
+INSERT INTO REQUISICAO_PRODUCAO_FICHA_ES (ID_REQ_PRODUCAO_ENTSAI_ES, ID_REQ_PRODUCAO_FICHA_ES, QTDE_ES) VALUES (2, 1, 3);
+INSERT INTO PRODUCAO_CONCLUIDA (PROG_PC, FICHA_PC, PROD_PC, DATA_PC, QTDE_PC) VALUES ('P1', '05', '7003', '2021-01-20', 1);
+)");
+    const V linhas = Gerar();
+    V k;
+    for (const std::string& l : linhas)
+        if (l.starts_with("|K23")) k.push_back(l);
+    EXPECT_EQ(k, (V{"|K230|20122020||P1/05|7003|1,00|", "|K235|11012021|501|3,000||"}));
+    EXPECT_TRUE(TemErro("K235", "Insumo \"7003\" da ordem de produção P1/05 é o próprio produto"));
+    EXPECT_EQ(Itens0210(linhas), (V{"|0200|501|", "|0200|7003|", "|0210|501|3,000000|1,5000|"}));
+    EXPECT_TRUE(TemErro("0210", "Componente \"7003\" é o próprio produto"));
+}
+
 TEST_F(ProducaoTest, SemSaidasNoPeriodoNaoHaProducao) {
     erp.Executar(SqlSaida({1, "2021-02-01 08:00:00", 501, 4}));
     EXPECT_TRUE(Producao().empty());
@@ -185,8 +273,8 @@ TEST_F(ProducaoTest, Componentes0210PeloConsumoSoAntesDe2022) {
         erp.Executar(SqlSaida({ano * 10 + 1, (a + "-01-11 08:00:00").c_str(), 501, 11}));
         erp.Executar(SqlSaida({ano * 10 + 2, (a + "-01-12 08:00:00").c_str(), 503, 0.5}));
         erp.Executar(SqlSaida({ano * 10 + 3, (a + "-01-12 09:00:00").c_str(), 501, 4, "02"}));
-        erp.Executar(SqlConcluida(ano * 10 + 4, (a + "-01-20").c_str(), 8));
-        erp.Executar(SqlConcluida(ano * 10 + 5, (a + "-01-21").c_str(), 2, "02"));
+        erp.Executar(SqlConcluida((a + "-01-20").c_str(), 8));
+        erp.Executar(SqlConcluida((a + "-01-21").c_str(), 2, "02"));
     }
     // 15 kg de bobina e 0,5 kg de tinta para 10 peças das duas fichas; a perda é a do cadastro.
     EXPECT_EQ(Itens0210(Gerar()), (V{"|0200|1010.01.M|", "|0210|501|1,500000|1,5000|", "|0210|503|0,050000|2,0000|",
