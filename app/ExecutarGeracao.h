@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/validacao/TiposFiscais.h"
+#include "core/ArquivoTxt.h"
 #include "core/Parametros.h"
 #include "report/ImpressoraRelatorio.h"
 #include "util/Mensagens.h"
@@ -35,13 +36,12 @@ struct ResultadoGeracao {
 };
 
 // Valida (mensagens e confirmações em 'mensagens'); recusada, devolve gerado = false sem tocar em
-// nada. Gera o arquivo: uma falha da geração segue para quem chamou. Apaga os relatórios de erros
-// que gerações anteriores deixaram ao lado do arquivo e, havendo problemas, imprime o relatório
-// em 'passos.impressora'. Uma falha do relatório não desfaz o arquivo: vai em falhaRelatorio.
+// nada. Gera o arquivo (que apaga o relatório de erros de uma geração anterior ao lado dele): uma
+// falha da geração segue para quem chamou. Havendo problemas, imprime o relatório em
+// 'passos.impressora'. Uma falha do relatório não desfaz o arquivo: vai em falhaRelatorio.
 ResultadoGeracao ExecutarGeracao(TdmPrinc& dm, util::CaixaMensagem& mensagens, const PassosGeracao& passos);
 
-// O relatório de erros ao lado do arquivo, sem a extensão: DIR/SPED_EFD_[filial_]aaaa_mm_ERROS.
-// A linha de comando grava ".TXT" e ".PDF".
-std::filesystem::path BaseRelatorioErros(const core::TParametros& params);
+// O relatório de erros ao lado do arquivo (core/ArquivoTxt.h).
+using core::BaseRelatorioErros;
 
 }  // namespace app

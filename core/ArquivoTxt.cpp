@@ -30,12 +30,14 @@ fs::path NomeArquivoSped(const TParametros& p) {
     return fs::path(p.DIR_GERACAO) / fmt::format("SPED_EFD_{}{:04}_{:02}.TXT", filial, p.DATA_INI.ano, p.DATA_INI.mes);
 }
 
-// Copia o arquivo existente para o primeiro backup/NOME.nnn livre (001 a 099). Com os 99 ocupados,
-// o .001 sai e os demais descem um número: ficam sempre as 99 cópias mais novas. Se a cópia não
-// puder ser feita, avisa: o arquivo anterior será substituído sem cópia.
-static void FazerBackup(const fs::path& arquivo, util::CaixaMensagem& mensagens) {
+fs::path BaseRelatorioErros(const TParametros& params) {
+    const fs::path arquivo = NomeArquivoSped(params);
+    return arquivo.parent_path() / (arquivo.stem().string() + "_ERROS");
+}
+
+fs::path CopiarParaBackup(const fs::path& arquivo, std::string& falha) {
     std::error_code ec;
-    if (!fs::exists(arquivo, ec)) return;
+    if (!fs::exists(arquivo, ec)) return {};
     const fs::path pasta = arquivo.parent_path() / "backup";
     const auto backup = [&](int n) { return pasta / fmt::format("{}.{:03}", arquivo.stem().string(), n); };
     constexpr int kCopias = 99;
@@ -48,9 +50,11 @@ static void FazerBackup(const fs::path& arquivo, util::CaixaMensagem& mensagens)
         livre = kCopias;
     }
     if (!ec) fs::copy_file(arquivo, backup(livre), fs::copy_options::overwrite_existing, ec);
-    if (ec)
-        mensagens.Alerta(util::W("Não foi possível copiar o arquivo anterior para ") + backup(livre).string() + ": " +
-                         ec.message() + util::W(". O arquivo anterior será substituído sem cópia de segurança."));
+    if (!ec) return backup(livre);
+    std::error_code ignorado;
+    fs::remove(backup(livre), ignorado);
+    falha = util::W("Não foi possível copiar o arquivo anterior para ") + backup(livre).string() + ": " + ec.message();
+    return {};
 }
 
 static std::runtime_error FalhaArquivo(const fs::path& arquivo, int erro) {
@@ -97,13 +101,16 @@ public:
             std::fwrite("\r\n", 1, 2, arquivo_) != 2)
             throw FalhaArquivo(final_, errno);
     }
-    // Esvazia o buffer, leva ao disco e põe no lugar do arquivo final.
-    void Concluir() {
+    // Esvazia o buffer e leva ao disco: o temporário está completo.
+    void Fechar() {
         FILE* f = arquivo_;
         arquivo_ = nullptr;
         const bool ok = std::fflush(f) == 0 && fsync(fileno(f)) == 0;
         const int erro = errno;
         if (std::fclose(f) != 0 || !ok) throw FalhaArquivo(final_, ok ? errno : erro);
+    }
+    // Põe o temporário fechado no lugar do arquivo final.
+    void Substituir() {
         if (std::rename(caminho_.c_str(), final_.c_str()) != 0) throw FalhaArquivo(final_, errno);
         renomeado_ = true;
     }
@@ -122,7 +129,6 @@ int64_t GravarArquivoTxt(Geracao& g, const std::function<void(std::string_view)>
     std::error_code ec;
     fs::create_directories(arquivo.parent_path(), ec);
     if (ec) throw FalhaArquivo(arquivo, ec.value());
-    FazerBackup(arquivo, g.mensagens);
 
     ArquivoTemporario saida(arquivo);
     int64_t escritas = 0;
@@ -132,7 +138,23 @@ int64_t GravarArquivoTxt(Geracao& g, const std::function<void(std::string_view)>
         ++escritas;
         g.progresso.Incrementar(1);
     });
-    saida.Concluir();
+    saida.Fechar();
+    // A cópia de segurança só com o arquivo novo completo: uma geração que falha antes não gasta
+    // uma cópia nem mexe nas que existem.
+    std::string semCopia;
+    const fs::path copia = CopiarParaBackup(arquivo, semCopia);
+    try {
+        saida.Substituir();
+    } catch (...) {
+        fs::remove(copia, ec);
+        throw;
+    }
+    // O relatório de erros de outra geração ao lado do arquivo novo mostraria problemas que talvez
+    // não existam mais.
+    const std::string relatorio = BaseRelatorioErros(g.params).string();
+    for (const char* extensao : {".TXT", ".PDF"}) fs::remove(relatorio + extensao, ec);
+    if (!semCopia.empty())
+        g.mensagens.Alerta(semCopia + util::W(". O arquivo anterior foi substituído sem cópia de segurança."));
     return escritas;
 }
 

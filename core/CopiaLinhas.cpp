@@ -1,7 +1,10 @@
 #include "core/CopiaLinhas.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -17,10 +20,31 @@ namespace {
 constexpr int kOrdensPorFaixa = 100'000;
 constexpr size_t kBufferFaixa = 64 * 1024;
 
-[[noreturn]] void FalhaTemporario(const char* acao) {
+// A pasta dos temporários: TMPDIR, ou /tmp sem ele.
+std::string PastaTemporaria() {
+    const char* tmpdir = std::getenv("TMPDIR");
+    return tmpdir && *tmpdir ? tmpdir : "/tmp";
+}
+
+[[noreturn]] void FalhaTemporario(const char* acao, int erro = errno) {
     throw std::runtime_error(util::W("Não foi possível ") + acao +
-                             util::W(" a cópia temporária das linhas do arquivo (pasta temporária do sistema): ") +
-                             std::strerror(errno));
+                             util::W(" a cópia temporária das linhas do arquivo na pasta ") + PastaTemporaria() +
+                             util::W(" (a pasta temporária: TMPDIR, ou /tmp sem ele): ") + std::strerror(erro));
+}
+
+// Um temporário sem nome na pasta temporária: some quando fechado, também se o processo morrer.
+std::FILE* CriarTemporario() {
+    std::string modelo = PastaTemporaria() + "/efd-linhas-XXXXXX";
+    const int fd = mkstemp(modelo.data());
+    if (fd < 0) return nullptr;
+    unlink(modelo.c_str());
+    std::FILE* f = fdopen(fd, "w+b");
+    if (!f) {
+        const int erro = errno;
+        close(fd);
+        errno = erro;
+    }
+    return f;
 }
 
 // Registro no temporário: ordem (int32), tamanho (uint32) e os bytes da linha.
@@ -46,7 +70,7 @@ void CopiaLinhas::Acrescentar(int ordem, std::string_view linha) {
     auto [it, nova] = faixas_.try_emplace(ordem / kOrdensPorFaixa);
     Faixa& f = it->second;
     if (nova) {
-        f.arquivo = std::tmpfile();
+        f.arquivo = CriarTemporario();
         if (!f.arquivo) {
             faixas_.erase(it);
             FalhaTemporario("criar");

@@ -1,6 +1,7 @@
 #include "core/Geracao.h"
 
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 
 #include "core/ArquivoTxt.h"
@@ -49,6 +50,18 @@ static std::string CaminhoUnificar(std::string_view digitado) {
     return std::string(caminho);
 }
 
+// Um passo depois do arquivo escrito: a falha vira uma entrada da lista de erros.
+template <typename F>
+static void DepoisDoArquivo(Geracao& g, std::string_view registro, F&& passo) {
+    try {
+        passo();
+    } catch (const std::exception& e) {
+        g.erros.AdicionarErro(registro, util::W("O arquivo foi gravado, mas uma gravação no ERP que ele pede falhou; "
+                                                "gere o arquivo de novo para refazê-la. ") +
+                                            e.what());
+    }
+}
+
 int64_t GerarArquivoSped(Geracao& g, const std::string& arquivoUnificar, const std::vector<EtapaGeracao>& etapas) {
     g.arquivoUnificar = CaminhoUnificar(arquivoUnificar);
     std::error_code erro;
@@ -56,16 +69,13 @@ int64_t GerarArquivoSped(Geracao& g, const std::string& arquivoUnificar, const s
         throw std::runtime_error(util::W("O arquivo a unificar \"") + util::Utf8Para1252(g.arquivoUnificar) +
                                  util::W("\" não foi encontrado. Corrija o caminho ou deixe-o em branco."));
     PrepararGeracao(g);
+    std::optional<ConferenciaArquivo> conferencia;
+    int64_t linhas = 0;
     try {
         for (const EtapaGeracao& etapa : etapas) etapa.executar(g);
         g.sped.ConfirmarGravacao();
-        ConferenciaArquivo conferencia(NomeArquivoSped(g.params));
-        const int64_t linhas = GravarArquivoTxt(g, [&conferencia](std::string_view l) { conferencia.Linha(l); });
-        g.sped.EncerrarGeracao();
-        for (const auto& gravar : g.aoConcluir) gravar(g);
-        conferencia.Concluir(g.erros);
-        if (!g.erros.Vazia() && g.imprimirErros) g.imprimirErros(g.erros);
-        return linhas;
+        conferencia.emplace(NomeArquivoSped(g.params));
+        linhas = GravarArquivoTxt(g, [&conferencia](std::string_view l) { conferencia->Linha(l); });
     } catch (...) {
         try {
             g.sped.EncerrarGeracao();  // as linhas gravadas até a falha ficam no banco
@@ -73,6 +83,12 @@ int64_t GerarArquivoSped(Geracao& g, const std::string& arquivoUnificar, const s
         }
         throw;
     }
+    // O arquivo novo está no lugar do anterior.
+    DepoisDoArquivo(g, "", [&] { g.sped.EncerrarGeracao(); });
+    for (const Geracao::GravacaoAoConcluir& c : g.aoConcluir) DepoisDoArquivo(g, c.registro, [&] { c.gravar(g); });
+    conferencia->Concluir(g.erros);
+    if (!g.erros.Vazia() && g.imprimirErros) g.imprimirErros(g.erros);
+    return linhas;
 }
 
 }  // namespace core

@@ -45,8 +45,13 @@ struct Geracao {
     // Caches dos cadastros: o módulo de dados põe aqui os seus, que valem entre execuções.
     std::shared_ptr<CachesErp> caches = std::make_shared<CachesErp>();
     // Gravações no ERP que só valem para uma geração concluída: chamadas, na ordem, depois que o
-    // arquivo foi escrito (uma geração que falha não as faz).
-    std::vector<std::function<void(Geracao&)>> aoConcluir{};
+    // arquivo foi escrito (uma geração que falha não as faz). Uma que falhe não desfaz o arquivo: vai
+    // para a lista de erros com o seu registro.
+    struct GravacaoAoConcluir {
+        std::string registro;  // o registro do arquivo a que a gravação se refere ("E110", "K200")
+        std::function<void(Geracao&)> gravar;
+    };
+    std::vector<GravacaoAoConcluir> aoConcluir{};
 
     // As tabelas de trabalho, uma estrutura por bloco dono (blocks/EstadoExecucao.h). Por último: nada
     // que se constrói depois dela pode falhar no meio da construção de uma Geracao.
@@ -80,6 +85,8 @@ void PrepararGeracao(Geracao& g);
 // Uma geração completa: prepara, executa as etapas (blocks::EtapasGeracao() na geração real),
 // escreve o arquivo texto e imprime os erros. Uma falha encerra a geração onde ocorreu: nenhum
 // arquivo é escrito ou substituído e as linhas gravadas até ali ficam em SPED_EFD (confirmadas).
+// Depois que o arquivo novo substituiu o anterior a geração vale: o que falhar daí em diante (as
+// gravações de aoConcluir, a confirmação de SPED_EFD) vai para a lista de erros.
 // 'arquivoUnificar' em branco: nenhum; entre aspas, lido sem elas; inexistente, a geração nem
 // começa (nada é apagado). Devolve o número de linhas do arquivo.
 int64_t GerarArquivoSped(Geracao& g, const std::string& arquivoUnificar, const std::vector<EtapaGeracao>& etapas);

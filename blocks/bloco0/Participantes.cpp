@@ -179,6 +179,9 @@ std::string CodigoPais(const core::Geracao& g, const std::string& paisErp) {
 }
 
 std::string CodigoParticipante(core::Geracao& g, char tipo, int numero, std::string_view origem) {
+    // A filial é um participante só, qualquer que seja o número que o documento traz (0 nas
+    // referências a documentos próprios): um código e um 0150, o do número da filial.
+    if (tipo == 'P') numero = g.params.FILIAL;
     const auto chave = std::make_pair(tipo, numero);
     if (const TParticipanteResolvido* r = core::Localizar(g.estado.bloco0.participantes, chave)) {
         if (!r->gravado) ReportarSem0150(g, tipo, numero, r->COD_PART, origem);

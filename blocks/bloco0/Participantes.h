@@ -11,7 +11,8 @@ struct Geracao;
 namespace blocks {
 
 // Código do participante de tipo 'C' (CLIENTE), 'F' (FORNECEDOR), 'R' (REPRESENTANTE),
-// 'T' (TERCEIRIZADO) ou 'P' (a filial da geração). A origem ("NS=1-123-1") só entra nas mensagens.
+// 'T' (TERCEIRIZADO) ou 'P' (a filial da geração, sempre com o número da filial, qualquer que seja
+// 'numero'). A origem ("NS=1-123-1") só entra nas mensagens.
 // O primeiro pedido de um participante na geração grava o 0150 e o 0175; os seguintes devolvem o
 // mesmo código sem ler o ERP de novo. Sempre devolve um código, também sem cadastro.
 std::string CodigoParticipante(core::Geracao& g, char tipo, int numero, std::string_view origem);

@@ -106,6 +106,8 @@ void Gravar1601(core::Geracao& g, const Resumo1601& resumo) {
 }  // namespace
 
 void AcumularReg1400(core::Geracao& g, const TNotaSaida& ns) {
+    // O 1400 vale para períodos que terminam depois de 01/01/2015, salvo SPED/GERAR_REG_1400 "N".
+    if (g.params.GERAR_REG_1400 == "N" || g.params.DATA_FIM.SoData() <= DataHora::Data(2015, 1, 1)) return;
     if (ns.VRFRETE_NS <= 0 && ns.FRETEICMS_NS <= 0) return;
     const std::string_view tipo = core::AparadoEFD(ns.TIPO_TRANSPORTADOR);
     if (tipo == "CIMG") return;

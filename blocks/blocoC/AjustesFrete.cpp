@@ -21,8 +21,11 @@ using util::DataHora;
 
 namespace {
 
-// C195 do frete: o mesmo texto no 0460 e no complemento.
-void ObservacaoFrete(core::Geracao& g, const char* codigo, const char* texto) {
+// C195 do frete: o mesmo texto no 0460 e no complemento. A NFC-e só leva o C195 que tem C197
+// ('comAjuste'): sem ajuste, a observação fica fora dela.
+void ObservacaoFrete(core::Geracao& g, const TNotaSaida& ns, const char* codigo, const char* texto,
+                     bool comAjuste = false) {
+    if (NotaConsumidor(ns) && !comAjuste) return;
     const std::string t = util::W(texto);
     GravarObservacao(g, "C195", codigo, t, t);
 }
@@ -44,14 +47,19 @@ std::string DocumentoTransportador(const std::string& digitos) {
     return "CPF: " + digitos;
 }
 
-void LancamentosAutonomo(core::Geracao& g, const TNotaSaida& ns) {
+// O frete de autônomo tem valores e o código do ajuste está nos parâmetros.
+bool AjusteAutonomoDevido(core::Geracao& g, const TNotaSaida& ns) {
     const core::TParametros& p = g.params;
-    if (ns.FRETEICMS_NS <= 0 && ns.VRICMFRETE_NS <= 0) return;
+    if (ns.FRETEICMS_NS <= 0 && ns.VRICMFRETE_NS <= 0) return false;
     if (p.AJ_FRETE_AUTONOMO_COD.empty()) {
         g.AdicionarErro("C197", "O parametro com o cód. ajuste para frete de autonomo não foi configurado.");
-        return;
+        return false;
     }
-    if (!FreteConfigurado(g, p.AJ_FRETE_AUTONOMO_COD, "AJ_FRETE_AUTONOMO_COD")) return;
+    return FreteConfigurado(g, p.AJ_FRETE_AUTONOMO_COD, "AJ_FRETE_AUTONOMO_COD");
+}
+
+void LancamentosAutonomo(core::Geracao& g, const TNotaSaida& ns) {
+    const core::TParametros& p = g.params;
     if (ns.VRICMFRETE_NS > 0)
         AcumularST(g, core::kUFEmpresa, p.AJ_FRETE_AUTONOMO_COD, Dinheiro::DeReal(ns.VRICMFRETE_NS));
     GravarC197(g, {.COD_AJ = p.AJ_FRETE_AUTONOMO_COD,
@@ -104,16 +112,18 @@ bool TransportadorNaoInscritoMG(const core::Geracao& g, const TNotaSaida& ns) {
 
 void AjusteFreteSaida(core::Geracao& g, const TNotaSaida& ns) {
     if (ns.UF_NS == core::kUFEmpresa) {
-        ObservacaoFrete(g, "STTRIS",
+        ObservacaoFrete(g, ns, "STTRIS",
                         "ICMS ST de Transporte – Não se aplica o regime - Transporte isento ou não tributado");
     } else if (TransportadorAutonomo(ns)) {
-        ObservacaoFrete(g, "STTRAU",
-                        "ICMS ST de Transporte – responsabilidade do alienante/remetente – Transportador Autônomo");
-        LancamentosAutonomo(g, ns);
+        const bool ajuste = AjusteAutonomoDevido(g, ns);
+        ObservacaoFrete(g, ns, "STTRAU",
+                        "ICMS ST de Transporte – responsabilidade do alienante/remetente – Transportador Autônomo",
+                        ajuste);
+        if (ajuste) LancamentosAutonomo(g, ns);
     } else if (ns.TPFRETE_NS == "2") {
-        ObservacaoFrete(g, "STTRFO", "ICMS ST de Transporte – Não se aplica o regime - Transporte FOB");
+        ObservacaoFrete(g, ns, "STTRFO", "ICMS ST de Transporte – Não se aplica o regime - Transporte FOB");
     } else if (TransportadorNaoInscritoMG(g, ns)) {
-        ObservacaoFrete(g, "STTRSI",
+        ObservacaoFrete(g, ns, "STTRSI",
                         "ICMS ST de Transporte – responsabilidade do alienante/remetente – Transportador não "
                         "inscrito em MG");
     } else if (ns.TEM_CONHEC_FRETE) {
@@ -157,13 +167,19 @@ void AjusteConhecimentosFrete(core::Geracao& g, const TNotaSaida& ns) {
     }
     if (primeiro) return;
     const core::TParametros& p = g.params;
-    // Ajuste declarado no D197 do próprio conhecimento: aqui só a observação do período.
-    if (p.REG_AJUSTE_ICMS_ST == "D197")
-        return ObservacaoPeriodoConhecimento(g, "C195", primeiraEntrada.SoData() > p.DATA_FIM.SoData());
+    // Ajuste declarado no D197 do próprio conhecimento: aqui só a observação do período (que a NFC-e,
+    // sem o ajuste, não leva).
+    if (p.REG_AJUSTE_ICMS_ST == "D197") {
+        if (!NotaConsumidor(ns))
+            ObservacaoPeriodoConhecimento(g, "C195", primeiraEntrada.SoData() > p.DATA_FIM.SoData());
+        return;
+    }
     int64_t base = 0, icms = 0;
     for (const ConhecimentoFrete& k : conhecimentos) base += k.base, icms += k.icms;
-    ObservacaoFrete(g, "STTRAN", "ST Transporte A apurar");
-    if ((base <= 0 && icms <= 0) || !FreteConfigurado(g, p.AJ_CONHEC_SAIDA_COD, "AJ_CONHEC_SAIDA_COD")) return;
+    const bool ajuste =
+        (base > 0 || icms > 0) && FreteConfigurado(g, p.AJ_CONHEC_SAIDA_COD, "AJ_CONHEC_SAIDA_COD");
+    ObservacaoFrete(g, ns, "STTRAN", "ST Transporte A apurar", ajuste);
+    if (!ajuste) return;
     for (const ConhecimentoFrete& k : conhecimentos)
         if (k.icms > 0) AcumularST(g, k.uf, p.AJ_CONHEC_SAIDA_COD, Dinheiro::DeDecimilesimos(k.icms));
     GravarC197(g, {.COD_AJ = p.AJ_CONHEC_SAIDA_COD,
@@ -176,13 +192,15 @@ void AjusteConhecimentosFrete(core::Geracao& g, const TNotaSaida& ns) {
 void AjusteFreteAutonomoMG(core::Geracao& g, const TNotaSaida& ns) {
     if (!TransportadorAutonomo(ns) && !TransportadorNaoInscritoMG(g, ns)) return;
     const core::TParametros& p = g.params;
-    GravarObservacao(g, "C195", "STAUFM", "ICMS ST de Transporte",
-                     DocumentoTransportador(core::SomenteNumeros(ns.CNPJ_TRANSPORTADOR)));
     // PERC_BASE_FRETE é uma chave: sem ele a base é reduzida a 80%.
     const double base = p.PERC_BASE_FRETE <= 0 ? ns.BICMFRETE_NS * 0.8 : ns.BICMFRETE_NS;
     const double icms = base * ns.ALIQICMFRETE_NS / 100;
     const std::string& codigo = p.AJ_FRETE_AUT_TRFMG_COD;
-    if ((base > 0 || icms > 0) && FreteConfigurado(g, codigo, "AJ_FRETE_AUT_TRFMG_COD")) {
+    const bool ajuste = (base > 0 || icms > 0) && FreteConfigurado(g, codigo, "AJ_FRETE_AUT_TRFMG_COD");
+    if (ajuste || !NotaConsumidor(ns))
+        GravarObservacao(g, "C195", "STAUFM", "ICMS ST de Transporte",
+                         DocumentoTransportador(core::SomenteNumeros(ns.CNPJ_TRANSPORTADOR)));
+    if (ajuste) {
         if (icms > 0) AcumularST(g, core::kUFEmpresa, codigo, Dinheiro::DeReal(icms));
         GravarC197(g, {.COD_AJ = codigo,
                        .DESCR_COMPL_AJ = p.AJ_FRETE_AUT_TRFMG_DESC,

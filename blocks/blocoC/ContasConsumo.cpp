@@ -43,11 +43,11 @@ void GerarC500(core::Geracao& g, const TDocumentoEntrada& doc) {
     r.SetCampo("COD_INF", "");
     r.SetCampo("VL_PIS", valor(ne.VALORPIS_NE));
     r.SetCampo("VL_COFINS", valor(ne.VALORCOFINS_NE));
-    r.SetCampo("TP_LIGACAO", ne.TIPO_LIGACAO_ELETRICA_NE);
-    r.SetCampo("COD_GRUPO_TENSAO", ne.COD_GRUPO_TENSAO_ELETRICA_NE);
+    // A NF3e (modelo 66) não leva ligação nem grupo de tensão; leva a chave e a finalidade.
+    const bool nf3e = doc.modelo == "66";
+    r.SetCampo("TP_LIGACAO", nf3e ? "" : ne.TIPO_LIGACAO_ELETRICA_NE);
+    r.SetCampo("COD_GRUPO_TENSAO", nf3e ? "" : ne.COD_GRUPO_TENSAO_ELETRICA_NE);
     if (g.params.DATA_INI >= DataHora::Data(2020, 1, 1)) {
-        // A chave e a finalidade só existem na NF3e (modelo 66).
-        const bool nf3e = doc.modelo == "66";
         r.SetCampo("CHV_DOCe", nf3e ? ne.CHAVE_NFE_NE : "");
         r.SetCampo("FIN_DOCe", nf3e ? ne.FINALIDADE_NFE_NE : "");
         for (const char* campo : {"CHV_DOCe_REF", "IND_DEST", "COD_MUN_DEST", "COD_CTA"}) r.SetCampo(campo, "");

@@ -348,9 +348,13 @@ std::set<ChaveDocumentoInformacao> DocumentosComInformacao(core::Geracao& g, cha
     return documentos;
 }
 
-bool GerarC110(core::Geracao& g, std::string_view texto) {
+namespace {
+
+// Os pedaços não brancos de até 255 caracteres de um texto complementar, cortados no último branco,
+// sem o infCpl vazio do XML da NF-e.
+std::vector<std::string> PedacosTexto(std::string_view texto) {
+    std::vector<std::string> pedacos;
     std::string resto = Aparar(texto);
-    bool gravou = false;
     while (!resto.empty()) {
         for (size_t pos = resto.find(kInfCplVazio); pos != std::string::npos; pos = resto.find(kInfCplVazio, pos))
             resto.erase(pos, kInfCplVazio.size());
@@ -372,15 +376,31 @@ bool GerarC110(core::Geracao& g, std::string_view texto) {
                 resto.erase(0, 255);
             }
         }
-        if (EmBranco(pedaco)) continue;
-        core::TRegistroEFD r;
+        if (!EmBranco(pedaco)) pedacos.push_back(std::move(pedaco));
+    }
+    return pedacos;
+}
+
+}  // namespace
+
+bool GerarC110(core::Geracao& g, std::string_view texto) {
+    const std::vector<std::string> pedacos = PedacosTexto(texto);
+    core::TRegistroEFD r;
+    for (const std::string& pedaco : pedacos) {
+        r.Clear();
         r.SetCampo("REG", "C110");
         r.SetCampo("COD_INF", GerarRegistro0450(g, pedaco));
         r.SetCampo("TXT_COMPL", "");
         g.GravarRegistro(r);
-        gravou = true;
     }
-    return gravou;
+    return !pedacos.empty();
+}
+
+std::string CodigoInformacaoDocumento(core::Geracao& g, const TChaveInformacao& c) {
+    const std::vector<TInformacao> informacoes = Informacoes(g, c.participante, c);
+    if (informacoes.empty()) return {};
+    const std::vector<std::string> pedacos = PedacosTexto(informacoes.front().TXT_COMPL_IC);
+    return pedacos.empty() ? std::string() : GerarRegistro0450(g, pedacos.front());
 }
 
 void GerarC110Documento(core::Geracao& g, std::string_view texto, TAjustesDocumento& ajustes) {

@@ -40,6 +40,9 @@ void GerarInfComplementar(core::Geracao& g, const TChaveInformacao& chave, TAjus
 
 // Um C110 com o seu 0450 por pedaço de até 255 caracteres; true quando gravou alguma linha.
 bool GerarC110(core::Geracao& g, std::string_view texto);
+// COD_INF de um documento que cita uma informação só (D100): o 0450 do primeiro pedaço do texto da
+// primeira informação do documento; vazio sem informação ou sem texto.
+std::string CodigoInformacaoDocumento(core::Geracao& g, const TChaveInformacao& chave);
 // GerarC110 que acende c110Gravado quando gravou.
 void GerarC110Documento(core::Geracao& g, std::string_view texto, TAjustesDocumento& ajustes);
 

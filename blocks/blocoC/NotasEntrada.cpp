@@ -102,12 +102,11 @@ void GravarObservacoesST(core::Geracao& g, const TNotaEntrada& ne) {
 
 // Informações complementares, observações e notas devolvidas (C110/C113); true quando as
 // devoluções produziram ajustes do RET. A nota emitida pela empresa só quando o CFOP exige C113.
-bool InformacoesNota(core::Geracao& g, TDocumentoEntrada& doc,
-                     const std::set<ChaveDocumentoInformacao>& comInformacao) {
+bool InformacoesNota(core::Geracao& g, TDocumentoEntrada& doc) {
     const TNotaEntrada& ne = doc.nota;
     const bool emitida = ne.EMITENTE_NE == "S";
     if (emitida && !ExigeC113(g, ne.FILIAL_NE, ne.NATOPER_NE)) return false;
-    if (comInformacao.count({ne.FILIAL_NE, ne.FORNEC_NE, ne.DOCTO_NE, ne.SERIE_NE}))
+    if (doc.comInformacao)
         GerarInfComplementar(g,
                              {.filial = ne.FILIAL_NE,
                               .participante = ne.FORNEC_NE,
@@ -128,7 +127,6 @@ bool InformacoesNota(core::Geracao& g, TDocumentoEntrada& doc,
 
 // Nota de mercadorias, do C100 às observações.
 void ProcessarNotaMercadorias(core::Geracao& g, TDocumentoEntrada& doc, TConsultasItensEntrada& consultas,
-                              const std::set<ChaveDocumentoInformacao>& comInformacao,
                               const std::set<ChaveNotaEntrada>& comImportacao) {
     const TNotaEntrada& ne = doc.nota;
     CarregarItensEntrada(g, ne, consultas, doc.itens);
@@ -136,7 +134,7 @@ void ProcessarNotaMercadorias(core::Geracao& g, TDocumentoEntrada& doc, TConsult
     // O C100 sem efeito não tem filhos (nem as observações do ST, que o leiaute recusaria ali).
     if (CodigoNaLista(kSituacoesSemEfeito, doc.codSit)) return;
     if (g.configuracoes.GERAR_REG_C101_DEVOLUCAO) GerarC101Devolucao(g, doc);
-    const bool ajustesRet = InformacoesNota(g, doc, comInformacao);
+    const bool ajustesRet = InformacoesNota(g, doc);
     if (comImportacao.count({ne.FILIAL_NE, ne.FORNEC_NE, ne.DOCTO_NE, ne.SERIE_NE})) GerarC120(g, ne);
     if (doc.modelo == "01" && !(ne.NATOPER_NE.size() > 1 && ne.NATOPER_NE[1] == '2')) GerarC140C141(g, ne);
     ProcessarItensEntrada(g, doc);
@@ -198,7 +196,8 @@ void GerarNotasEntrada(core::Geracao& g, const DespachoEntrada& outros) {
     TRegistrosEntrada registros;
     TConsultasItensEntrada consultas;
     const bool desde2023 = g.params.DATA_INI >= DataHora::Data(2023, 1, 1);
-    // As notas com informações complementares e com importação, lidas só quando o período tem notas.
+    // Os documentos com informações complementares e as notas com importação, lidos só quando o período
+    // tem notas ou conhecimentos.
     std::set<ChaveDocumentoInformacao> comInformacao;
     std::set<ChaveNotaEntrada> comImportacao;
     bool consultado = false;
@@ -207,20 +206,23 @@ void GerarNotasEntrada(core::Geracao& g, const DespachoEntrada& outros) {
         doc.codSit = SituacaoDocEntrada(g, doc.nota);
         if (desde2023 && CodigoNaLista("04-05", doc.codSit)) return;
         doc.modelo = CodModDocumento(g, doc.nota.TPDOC_NE);
-        if (CodigoNaLista("07-08-8B-09-10-11-26-27-57-67", doc.modelo))
+        const bool transporte = CodigoNaLista("07-08-8B-09-10-11-26-27-57-67", doc.modelo);
+        const bool mercadorias = CodigoNaLista("01-1B-04-55", doc.modelo);
+        if ((transporte || mercadorias) && !consultado) {
+            comInformacao = DocumentosComInformacao(g, 'E', notas.filtro);
+            comImportacao = NotasComImportacao(g, notas.filtro);
+            consultado = true;
+        }
+        const TNotaEntrada& ne = doc.nota;
+        doc.comInformacao = comInformacao.contains({ne.FILIAL_NE, ne.FORNEC_NE, ne.DOCTO_NE, ne.SERIE_NE});
+        if (transporte)
             Despachar(g, doc, outros.transporte, "D190");
         else if (CodigoNaLista("06-66-28-29", doc.modelo))
             Despachar(g, doc, outros.contaConsumo, "C590");
         else if (CodigoNaLista("21-22", doc.modelo))
             Despachar(g, doc, outros.comunicacao, "D590");
-        else if (CodigoNaLista("01-1B-04-55", doc.modelo)) {
-            if (!consultado) {
-                comInformacao = DocumentosComInformacao(g, 'E', notas.filtro);
-                comImportacao = NotasComImportacao(g, notas.filtro);
-                consultado = true;
-            }
-            ProcessarNotaMercadorias(g, doc, consultas, comInformacao, comImportacao);
-        }
+        else if (mercadorias)
+            ProcessarNotaMercadorias(g, doc, consultas, comImportacao);
     });
 }
 

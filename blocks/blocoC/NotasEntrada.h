@@ -86,6 +86,7 @@ struct TDocumentoEntrada {
     int numItem = 0;  // NUM_ITEM do último C170
     ResumoC190 cdsRegC190{};
     TAjustesDocumento ajustes{};  // C110/C113 gravados, C195/C197
+    bool comInformacao = false;   // tem linhas em INFCOMPL_NF (notas e conhecimentos)
 };
 
 // Documentos de entrada que outros construtores gravam (conhecimentos e documentos de comunicação

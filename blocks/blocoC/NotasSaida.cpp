@@ -200,7 +200,8 @@ void InformacoesNota(core::Geracao& g, TDocumentoSaida& doc, const NotasComConsu
 void ObservacoesAjustes(core::Geracao& g, TDocumentoSaida& doc) {
     const TNotaSaida& ns = doc.nota;
     TAjustesDocumento& a = doc.ajustes;
-    if (!a.c110Gravado && !a.c113Gravado) ObservacaoCfop(g, ns, ListaMarcadoresSaida(doc));
+    // A NFC-e só leva C195 com os seus C197: a observação do CFOP, sozinha, fica fora dela.
+    if (!a.c110Gravado && !a.c113Gravado && !NotaConsumidor(ns)) ObservacaoCfop(g, ns, ListaMarcadoresSaida(doc));
     if (a.retDebitoUsado) GravarGrupoAjuste(g, a, "OBDRET", ns.FILIAL_NS);
     if (a.icmsRepassadoUsado) GravarGrupoAjuste(g, a, "ICMSRP", ns.FILIAL_NS);
     GravarC195C197(g, a);
@@ -217,7 +218,7 @@ void ProcessarNota(core::Geracao& g, TDocumentoSaida& doc, db::Consulta& itens, 
 
     GravarC100Saida(g, doc);
     if (EmLista("02-03-04-05", doc.codSit)) return;
-    // A NFC-e leva só C100 e C190 (e C195/C197 dos ajustes).
+    // A NFC-e leva só C100 e C190 (e C195 com os seus C197, quando há ajustes).
     const bool consumidor = NotaConsumidor(ns);
     const ChaveNota chave{ns.FILIAL_NS, ns.DOCTO_NS, ns.SERIE_NS};
     if (g.configuracoes.GERAR_REG_C101 && !consumidor && consultas.difal.count(chave)) GerarC101Difal(g, doc);

@@ -4,6 +4,7 @@
 
 #include "blocks/bloco0/NaturezasObservacoes.h"
 #include "blocks/bloco0/Participantes.h"
+#include "blocks/blocoC/InfComplementar.h"
 #include "blocks/blocoC/NotasEntrada.h"
 #include "blocks/blocoC/NotasSaida.h"
 #include "blocks/blocoD/DocumentosEntradaD.h"
@@ -62,6 +63,19 @@ std::string IndicadorFreteConhecimento(core::Geracao& g, const TNotaEntrada& ne)
     return "9";
 }
 
+namespace {
+
+// O 0450 do texto complementar do conhecimento (INFCOMPL_NF).
+std::string CodigoInformacao(core::Geracao& g, const TNotaEntrada& ne) {
+    return CodigoInformacaoDocumento(g, {.filial = ne.FILIAL_NE,
+                                         .participante = ne.FORNEC_NE,
+                                         .serie = ne.SERIE_NE,
+                                         .numero = ne.DOCTO_NE,
+                                         .direcao = 'E'});
+}
+
+}  // namespace
+
 void GerarD100(core::Geracao& g, const TDocumentoEntrada& doc) {
     const TNotaEntrada& ne = doc.nota;
     const bool semEfeito = CodigoNaLista(kSituacoesSemEfeito, doc.codSit);
@@ -89,7 +103,7 @@ void GerarD100(core::Geracao& g, const TDocumentoEntrada& doc) {
     r.SetCampo("VL_BC_ICMS", valor(ne.BICM_NE));
     r.SetCampo("VL_ICMS", valor(ne.VRICM_NE));
     r.SetCampo("VL_NT", valor(ne.ISENTOICMS_NE + ne.OUTROSICMS_NE));
-    r.SetCampo("COD_INF", "");  // o texto complementar do documento (INFCOMPL_NF, com o 0450) entra aqui
+    r.SetCampo("COD_INF", semEfeito || !doc.comInformacao ? std::string() : CodigoInformacao(g, ne));
     r.SetCampo("COD_CTA", semEfeito ? std::string() : ContaDocumentoD(g, ne));
     if (g.params.DATA_INI >= DataHora::Data(2018, 1, 1)) {
         r.SetCampo("COD_MUN_ORIG", cte ? ne.CTE_COD_MUNICIPIO_INI_NE : "");

@@ -158,7 +158,11 @@ void GerarBlocoE(core::Geracao& g) {
     if (FilialApuraIPI(g)) GerarApuracaoIPI(g);
 
     g.GravarRegistro("E990", "QTD_LIN_E", std::to_string(core::ContarLinhasBloco(g, "E")));
-    GravarSaldoCredor(g, g.estado.apuracao.totais.VL_SLD_CREDOR_TRANSPORTAR);
+    // O saldo que abre o mês seguinte muda só com o arquivo deste mês escrito.
+    g.aoConcluir.push_back(
+        {"E110", [saldo = g.estado.apuracao.totais.VL_SLD_CREDOR_TRANSPORTAR](core::Geracao& g) {
+             GravarSaldoCredor(g, saldo);
+         }});
 }
 
 }  // namespace blocks

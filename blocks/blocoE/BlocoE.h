@@ -10,6 +10,8 @@ struct Geracao;
 
 namespace blocks {
 
+// O saldo credor a transportar vai a APURACAOICMS só quando o arquivo da geração foi escrito
+// (core::Geracao::aoConcluir): uma geração que falha não muda o saldo que abre o mês seguinte.
 void GerarBlocoE(core::Geracao& g);
 
 // Vencimento do ICMS: o dia 'diasVencimento' (1 a 30) do mês seguinte a 'dataIni', ou o último

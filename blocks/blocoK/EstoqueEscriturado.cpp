@@ -224,26 +224,35 @@ void AcumularK280(core::Geracao& g, const std::string& sinal, const std::string&
     (sinal == "S" ? c.QTD_COR_NEG : c.QTD_COR_POS) += quantidade;
 }
 
+namespace {
+
+// Marca em SPED_EFD_K200 que o estoque escriturado do mês foi gerado.
+void GravarMarcaK200(core::Geracao& g, int filial, const std::string& mesAno) {
+    core::GravarNoErp(g.banco, util::W("a marca do estoque escriturado de ") + mesAno + " (SPED_EFD_K200)",
+                      [&](db::Transacao& tr) {
+                          db::Consulta existe(tr,
+                                              "select ID_SK from SPED_EFD_K200 where FILIAL_SK = :FILIAL and "
+                                              "MES_ANO_GERACAO_SK = :MES_ANO");
+                          existe.Param("FILIAL", filial).Param("MES_ANO", mesAno);
+                          const char* sql =
+                              existe.Abrir()
+                                  ? "update SPED_EFD_K200 set DATA_GERACAO_SK = :AGORA where FILIAL_SK = :FILIAL "
+                                    "and MES_ANO_GERACAO_SK = :MES_ANO"
+                                  : "insert into SPED_EFD_K200 (ID_SK, FILIAL_SK, MES_ANO_GERACAO_SK, "
+                                    "DATA_GERACAO_SK) values (0, :FILIAL, :MES_ANO, :AGORA)";
+                          existe.Fechar();
+                          db::Consulta gravar(tr, sql);
+                          gravar.Param("FILIAL", filial).Param("MES_ANO", mesAno);
+                          gravar.Param("AGORA", DataHora::Agora()).Executar();
+                      });
+}
+
+}  // namespace
+
 void RegistrarGeracaoK200(core::Geracao& g) {
-    g.aoConcluir.push_back([filial = g.params.FILIAL, mesAno = MesAno(g.params.DATA_FIM)](core::Geracao& g) {
-        core::GravarNoErp(g.banco, util::W("a marca do estoque escriturado de ") + mesAno + " (SPED_EFD_K200)",
-                          [&](db::Transacao& tr) {
-                              db::Consulta existe(tr,
-                                                  "select ID_SK from SPED_EFD_K200 where FILIAL_SK = :FILIAL and "
-                                                  "MES_ANO_GERACAO_SK = :MES_ANO");
-                              existe.Param("FILIAL", filial).Param("MES_ANO", mesAno);
-                              const char* sql =
-                                  existe.Abrir()
-                                      ? "update SPED_EFD_K200 set DATA_GERACAO_SK = :AGORA where FILIAL_SK = :FILIAL "
-                                        "and MES_ANO_GERACAO_SK = :MES_ANO"
-                                      : "insert into SPED_EFD_K200 (ID_SK, FILIAL_SK, MES_ANO_GERACAO_SK, "
-                                        "DATA_GERACAO_SK) values (0, :FILIAL, :MES_ANO, :AGORA)";
-                              existe.Fechar();
-                              db::Consulta gravar(tr, sql);
-                              gravar.Param("FILIAL", filial).Param("MES_ANO", mesAno);
-                              gravar.Param("AGORA", DataHora::Agora()).Executar();
-                          });
-    });
+    g.aoConcluir.push_back({"K200", [filial = g.params.FILIAL, mesAno = MesAno(g.params.DATA_FIM)](core::Geracao& g) {
+                                GravarMarcaK200(g, filial, mesAno);
+                            }});
 }
 
 void GerarK200K280(core::Geracao& g) {

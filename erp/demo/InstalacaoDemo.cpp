@@ -1,5 +1,8 @@
 #include "erp/demo/InstalacaoDemo.h"
 
+#include <fmt/format.h>
+
+#include <cstdint>
 #include <fstream>
 #include <stdexcept>
 
@@ -35,8 +38,12 @@ static void GravarParametrosIni(const fs::path& arquivo, const fs::path& pasta) 
     if (!ini) throw std::runtime_error(util::W("Não foi possível gravar ") + arquivo.string());
 }
 
+static_assert(int64_t{kNotasPorEscala} * kEscalaMaxima < kPrimeiraVendaReferencia);
+
 void CriarInstalacaoDemo(const OpcoesDemo& o) {
-    if (o.escala < 1) throw std::runtime_error(util::W("A escala deve ser um número inteiro a partir de 1."));
+    if (o.escala < 1 || o.escala > kEscalaMaxima)
+        throw std::runtime_error(
+            util::W(fmt::format("A escala deve ser um número inteiro de 1 a {}.", kEscalaMaxima)));
     const fs::path pasta = fs::absolute(o.pasta);
     fs::create_directories(pasta);
     const fs::path arquivos[] = {pasta / kArquivoErp, pasta / kArquivoAcesso, pasta / "Parametros.Ini",
@@ -46,40 +53,47 @@ void CriarInstalacaoDemo(const OpcoesDemo& o) {
                                  util::W(". Use --substituir para recriá-la."));
     for (const fs::path& a : arquivos) fs::remove(a);
 
-    const app::Segredos segredos = app::SegredosDemonstracao();
-    db::ParametrosConexao p;
-    p.senha = segredos.senhasBanco[0];
+    // Uma criação que falha no meio não deixa um banco pela metade (gigabytes, na escala maior).
+    try {
+        const app::Segredos segredos = app::SegredosDemonstracao();
+        db::ParametrosConexao p;
+        p.senha = segredos.senhasBanco[0];
 
-    // Demonstração e medições: sem escrita forçada, como num banco de testes.
-    p.banco = arquivos[0].string();
-    {
-        db::Banco erp = erp::CriarBancoErp(p, false);
-        erp.ExecutarScript(util::W(kDadosDemo));
-        util::TData mes(o.hoje.Vazia() ? util::DataHora::Agora() : o.hoje);
-        mes.DecMes(1);
-        CriarNotasSaidaDemo(erp, mes.Valor(), o.escala);
-        // O inventário do último dezembro até o mês da demonstração.
-        const int anoInventario = mes.Mes() == 12 ? mes.Ano() : mes.Ano() - 1;
-        CriarEstoqueDemo(erp, anoInventario, o.escala);
-        CriarEntradasDemo(erp, mes.Valor(), o.escala);
-        CriarReferenciasDemo(erp, mes.Valor(), o.escala);
-        CriarMovimentosEstoqueDemo(erp, mes.Valor(), o.escala);
-        CriarInformacoesDemo(erp, mes.Valor(), o.escala);
-        CriarProducaoDemo(erp, mes.Valor(), anoInventario, o.escala);
-        GravarArquivoOutroSistema(pasta, mes.Valor());
-        CriarConversoesHistoricoDemo(erp, mes.Valor());
+        // Demonstração e medições: sem escrita forçada, como num banco de testes.
+        p.banco = arquivos[0].string();
+        {
+            db::Banco erp = erp::CriarBancoErp(p, false);
+            erp.ExecutarScript(util::W(kDadosDemo));
+            util::TData mes(o.hoje.Vazia() ? util::DataHora::Agora() : o.hoje);
+            mes.DecMes(1);
+            CriarNotasSaidaDemo(erp, mes.Valor(), o.escala);
+            // O inventário do último dezembro até o mês da demonstração.
+            const int anoInventario = mes.Mes() == 12 ? mes.Ano() : mes.Ano() - 1;
+            CriarEstoqueDemo(erp, anoInventario, o.escala);
+            CriarEntradasDemo(erp, mes.Valor(), o.escala);
+            CriarReferenciasDemo(erp, mes.Valor(), o.escala);
+            CriarMovimentosEstoqueDemo(erp, mes.Valor(), o.escala);
+            CriarInformacoesDemo(erp, mes.Valor(), o.escala);
+            CriarProducaoDemo(erp, mes.Valor(), anoInventario, o.escala);
+            GravarArquivoOutroSistema(pasta, mes.Valor());
+            CriarConversoesHistoricoDemo(erp, mes.Valor());
+        }
+        p.banco = arquivos[1].string();
+        {
+            db::Banco acesso = erp::CriarBancoAcesso(p, false);
+            db::Transacao tr(acesso);
+            db::Consulta ins(tr, "insert into BD_PRINCIPAL (SENHA) values (:SENHA)");
+            ins.Param("SENHA", app::CifrarTexto(arquivos[0].string(), segredos.cifra));
+            ins.Executar();
+            tr.Commit();
+        }
+        GravarParametrosIni(arquivos[2], pasta);
+        app::GravarSegredos(arquivos[3], segredos);
+    } catch (...) {
+        std::error_code ec;
+        for (const fs::path& a : arquivos) fs::remove(a, ec);
+        throw;
     }
-    p.banco = arquivos[1].string();
-    {
-        db::Banco acesso = erp::CriarBancoAcesso(p, false);
-        db::Transacao tr(acesso);
-        db::Consulta ins(tr, "insert into BD_PRINCIPAL (SENHA) values (:SENHA)");
-        ins.Param("SENHA", app::CifrarTexto(arquivos[0].string(), segredos.cifra));
-        ins.Executar();
-        tr.Commit();
-    }
-    GravarParametrosIni(arquivos[2], pasta);
-    app::GravarSegredos(arquivos[3], segredos);
 }
 
 }  // namespace demo

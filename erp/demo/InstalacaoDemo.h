@@ -14,11 +14,16 @@ struct OpcoesDemo {
     util::DataHora hoje{};    // os documentos caem no mês anterior a esta data; vazia = hoje
 };
 
+// A maior escala: as notas de saída do mês (1.000 por escala) têm de ficar abaixo dos números das
+// notas de referência da demonstração.
+inline constexpr int kEscalaMaxima = 900;
+
 inline constexpr const char* kArquivoErp = "ERP.FDB";
 inline constexpr const char* kArquivoAcesso = "ACESSO.FDB";
 
-// Lança std::runtime_error (texto em Windows-1252) quando a pasta já tem uma instalação e
-// 'substituir' é falso, ou quando algo não pode ser criado.
+// Lança std::runtime_error (texto em Windows-1252) quando a escala está fora de 1 a kEscalaMaxima,
+// quando a pasta já tem uma instalação e 'substituir' é falso, ou quando algo não pode ser criado
+// (e então não deixa arquivos da instalação pela metade na pasta).
 void CriarInstalacaoDemo(const OpcoesDemo& opcoes);
 
 }  // namespace demo

@@ -100,7 +100,7 @@ void InformacoesDasVendas(db::Transacao& tr) {
         db::Consulta q(tr,
                        "select DOCTO_NS, CHAVE_NFE_NS from NOTASAI where FILIAL_NS = 1 and DOCTO_NS < :LIMITE and "
                        "mod(DOCTO_NS, 50) between 7 and 13 order by DOCTO_NS");
-        q.Param("LIMITE", 900000);
+        q.Param("LIMITE", kPrimeiraVendaReferencia);
         while (q.Proximo()) chaves[static_cast<int>(q["DOCTO_NS"].Inteiro())] = q["CHAVE_NFE_NS"].Texto();
     }
     db::Consulta inf(tr, kInsertInformacao);
@@ -234,7 +234,7 @@ void CriarReferenciasDemo(db::Banco& erp, const DataHora& mes, int escala) {
     const ItemVenda trelica{"1010", 4, 850, 12, 0};
     // Zona Franca: ICMS dispensado e abatido do preço (ICMS repassado) e a observação do CFOP.
     GravarVenda(tr,
-                {.docto = 900001,
+                {.docto = kPrimeiraVendaReferencia,
                  .cliente = 106,
                  .uf = "AM",
                  .cfop = "6109",

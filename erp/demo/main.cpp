@@ -20,10 +20,12 @@ int main(int argc, char** argv) {
     criar->add_option("--escala", opcoes.escala, "Multiplica o volume de documentos do mês (padrão 1)")
         ->check(CLI::Validator(
             [](const std::string& valor) {
-                const bool positivo = !valor.empty() && valor.size() <= 6 &&
-                                      valor.find_first_not_of("0123456789") == std::string::npos &&
-                                      std::stoi(valor) > 0;
-                return positivo ? std::string() : "use um número inteiro de 1 a 999999";
+                const bool valida = !valor.empty() && valor.size() <= 6 &&
+                                    valor.find_first_not_of("0123456789") == std::string::npos &&
+                                    std::stoi(valor) > 0 && std::stoi(valor) <= demo::kEscalaMaxima;
+                return valida ? std::string()
+                              : "use um número inteiro de 1 a " + std::to_string(demo::kEscalaMaxima) +
+                                    " (a demonstração não numera mais notas que isso)";
             },
             "N"));
     criar->add_flag("--substituir", opcoes.substituir, "Recria uma instalação que já exista na pasta");

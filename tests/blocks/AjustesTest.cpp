@@ -247,6 +247,46 @@ VALUES (10, 'TRANSP SP', '11.444.777/0001-61', '110042490114', '030', '3550308',
     EXPECT_EQ(g.estado.apuracao.cdsRegE220.at({"MG", "MG110001"}).VL_AJ_APUR, Dinheiro::DeReal(60));
 }
 
+// A NFC-e leva C195 só com os seus C197: sem ajuste, nem a observação do frete nem a do CFOP.
+TEST_F(AjustesTest, NfceSoLevaObservacaoComAjuste) {
+    params.AJ_CONHEC_SAIDA_COD = "MG51000001";
+    params.AJ_APUR_CONHEC_SAIDA_COD = "MG110001";
+    params.AJ_FRETE_AUTONOMO_COD = "MG51000002";
+    params.AJ_FRETE_AUTONOMO_DESC = "AUTONOMO";
+    erp.Executar("INSERT INTO OBS_FISCAL (COD_OB, DESC_OB, OBS_OB) VALUES ('OBS01', 'Venda', 'Venda de producao');");
+    RegraCfop(0, "5101", "N", "N", "OBS01", "N");
+    struct Caso {
+        int docto;
+        const char* uf;
+        int transp;
+        double vrIcmsFrete;
+        V filhos;  // os registros C1xx depois do C190
+    };
+    const Caso kCasos[] = {
+        {1001, "MG", 9, 60, {}},  // cliente em MG com frete: STTRIS não tem ajuste
+        {1002, "SP", 9, 0, {}},   // autônomo sem ICMS do frete
+        {1003, "SP", 9, 60,
+         {"|C195|STTRAU|" + util::W("ICMS ST de Transporte – responsabilidade do alienante/remetente – "
+                                    "Transportador Autônomo") + "|",
+          "|C197|MG51000002|AUTONOMO||500,00|12,00|60,00|0,00|"}},
+    };
+    for (const Caso& c : kCasos) {
+        CriarNotaSaida({.docto = c.docto, .modelo = "65", .codigo = 200, .cnpj = "52998224725", .uf = c.uf,
+                        .transp = c.transp});
+        CriarItem({.docto = c.docto});
+        erp.Executar(fmt::format("UPDATE NOTASAI SET FRETEICMS_NS = {0}, ALIQICMFRETE_NS = 12, VRICMFRETE_NS = {1} "
+                                 "WHERE DOCTO_NS = {2};",
+                                 c.vrIcmsFrete > 0 ? 500 : 0, c.vrIcmsFrete, c.docto));
+    }
+    const auto filhos = FilhosPorNota(Gerar());
+    for (const Caso& c : kCasos) {
+        V depoisDoC190;
+        for (const std::string& l : filhos.at(std::to_string(c.docto)))
+            if (!l.starts_with("|C190")) depoisDoC190.push_back(l);
+        EXPECT_EQ(depoisDoC190, c.filhos) << c.docto;
+    }
+}
+
 class ConhecimentosFreteTest : public AjustesTest {
 protected:
     ConhecimentosFreteTest() {

@@ -186,6 +186,27 @@ TEST_F(Bloco1GruposTest, TransporteTomadoDasNotasDeSaida) {
     const V linhas = Gerar();
     EXPECT_EQ(Registros(linhas, "1400"), V{"|1400|Transporte_Tomado|3118601|150,25|"});
     EXPECT_EQ(Registros(linhas, "1010")[0].substr(0, 16), "|1010|N|N|N|N|S|");
+    // Desligado pelo parâmetro, ou num período que termina até 01/01/2015: sem 1400 e IND_VA "N".
+    struct Caso {
+        const char* parametro;
+        DataHora inicio, fim;
+        const char* indVa;
+    };
+    const Caso kCasos[] = {
+        {"N", DataHora::Data(2024, 3, 1), DataHora::Data(2024, 3, 31), "N"},
+        {"", DataHora::Data(2015, 1, 1), DataHora::Data(2015, 1, 1), "N"},
+        {"", DataHora::Data(2015, 1, 1), DataHora::Data(2015, 1, 2), "S"},
+    };
+    for (const Caso& c : kCasos) {
+        params.GERAR_REG_1400 = c.parametro;
+        params.DATA_INI = c.inicio;
+        params.DATA_FIM = c.fim;
+        erp.Executar(fmt::format("UPDATE NOTASAI SET EMISSAO_NS = '{:04}-{:02}-{:02}'", c.inicio.ano, c.inicio.mes,
+                                 c.inicio.dia));
+        const V gerado = Gerar();
+        EXPECT_EQ(Registros(gerado, "1400").size(), std::string(c.indVa) == "S" ? 1u : 0u) << c.parametro << c.fim.dia;
+        EXPECT_EQ(Campo(Registros(gerado, "1010").at(0), 6), c.indVa) << c.parametro << c.fim.dia;
+    }
 }
 
 }  // namespace

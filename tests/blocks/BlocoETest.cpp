@@ -1,6 +1,8 @@
 // Apuração do ICMS: os totais, o bloco E e o saldo credor entre períodos.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "blocks/blocoE/ApuracaoDifal.h"
 #include "blocks/blocoE/ApuracaoIcms.h"
 #include "blocks/blocoE/ApuracaoIpi.h"
@@ -134,6 +136,36 @@ TEST_F(BlocoETest, SaldoCredorPassaParaOMesSeguinteEARegravacaoAtualiza) {
     erp.Executar("UPDATE APURACAOICMS SET DATAFIM_APUICMS = '2024-04-29' WHERE DATAINI_APUICMS = '2024-04-01'");
     GerarBlocoE(Documentos(0, 10));
     EXPECT_EQ(LinhasApuracao(), 2);
+}
+
+// Uma geração que falha depois do bloco E (outra etapa, ou a pasta do arquivo) não escreve arquivo e
+// não muda o saldo credor que abre o mês seguinte.
+TEST_F(BlocoETest, GeracaoQueFalhaNaoMudaOSaldoCredorDoPeriodo) {
+    GerarBlocoE(Documentos(100, 350.50));  // saldo credor 250,50
+    const auto saldo = [&] {
+        db::Transacao tr(erp.banco());
+        db::Consulta q(tr, "select VALOR_SALDO_CREDOR_AI from APURACAOICMS where DATAINI_APUICMS = '2024-03-01'");
+        return q.Proximo() ? q["VALOR_SALDO_CREDOR_AI"].Real() : -1.0;
+    };
+    ASSERT_DOUBLE_EQ(saldo(), 250.50);
+    const std::string pastaBoa = params.DIR_GERACAO;
+    std::ofstream(pasta.caminho() / "x") << "um arquivo, não uma pasta";
+    const core::EtapaGeracao blocoE{"bloco E", blocks::GerarBlocoE};
+    const core::EtapaGeracao falha{"bloco H", [](core::Geracao&) { throw std::runtime_error("falhou"); }};
+    struct Caso {
+        const char* nome;
+        std::string pasta;
+        std::vector<core::EtapaGeracao> etapas;
+    };
+    const Caso kCasos[] = {
+        {"etapa depois do bloco E", pastaBoa, {{"documentos", Documentos(1000, 0)}, blocoE, falha}},
+        {"pasta do arquivo impossível", (pasta.caminho() / "x").string(), {{"documentos", Documentos(1000, 0)}, blocoE}},
+    };
+    for (const Caso& c : kCasos) {
+        params.DIR_GERACAO = c.pasta;
+        EXPECT_THROW(core::GerarArquivoSped(g, "", c.etapas), std::runtime_error) << c.nome;
+        EXPECT_DOUBLE_EQ(saldo(), 250.50) << c.nome;
+    }
 }
 
 TEST_F(BlocoETest, DebitoEspecialSemIcmsARecolherAindaGeraE116) {

@@ -156,6 +156,30 @@ INSERT INTO INFCOMPL_NF_AJUSTES (FILIAL_AJ, FORNEC_AJ, DOCTO_AJ, SERIE_AJ, COD_I
     EXPECT_NE(erros.Erros().begin()->MENS.find("AJFRET do conhecimento num. 10"), std::string::npos);
 }
 
+// COD_INF do conhecimento: o 0450 do primeiro pedaço do texto da primeira informação; sem informação,
+// ou cancelado, vazio e sem 0450.
+TEST_F(DocumentosEntradaTest, TextoComplementarDoConhecimentoNoCodInf) {
+    Documento({.docto = 10, .tpdoc = "CTE", .natoper = "1352", .valor = 500, .bicm = 500, .vricm = 90});
+    Documento({.docto = 11, .tpdoc = "CTE", .natoper = "1352", .valor = 300, .bicm = 300, .vricm = 54});
+    Documento({.docto = 12, .tpdoc = "CTE", .sitDoc = "02", .natoper = "1352", .bicm = 1000, .vricm = 180});
+    const std::string primeiro = std::string(200, 'A') + " " + std::string(40, 'B');
+    const std::string texto = "   " + primeiro + " " + std::string(100, 'C');
+    for (const auto& [docto, codigo, txt] : {std::tuple{10, "I2", std::string("Outra informacao")},
+                                             {10, "I1", texto},
+                                             {12, "I1", std::string("Do cancelado")}})
+        erp.Executar(fmt::format("INSERT INTO INFCOMPL_NF (FILIAL_IC, FORNEC_IC, DOCTO_IC, SERIE_IC, COD_INF_IC, "
+                                 "TIPO_REG_IC, TXT_COMPL_IC) VALUES (1, 8, {}, '1', '{}', 'C110', '{}')",
+                                 docto, codigo, txt));
+    const V linhas = Gerar();
+    const V d100 = Registros(linhas, "D100");
+    ASSERT_EQ(d100.size(), 3u);
+    const V r0450 = Registros(linhas, "0450");
+    ASSERT_EQ(r0450.size(), 1u);
+    EXPECT_EQ(r0450[0], "|0450|" + Valor(d100[0], 21) + "|" + primeiro + "|");
+    EXPECT_EQ(Valor(d100[1], 21), "") << "sem informação";
+    EXPECT_EQ(Valor(d100[2], 21), "") << "cancelado";
+}
+
 TEST(ReducaoBaseDoc, SoCst20E70ComDiferencaDeDezCentavosOuMais) {
     struct Caso {
         const char* cst;
@@ -211,11 +235,13 @@ TEST_F(DocumentosEntradaTest, ContaDeConsumoComOsCamposDoPeriodo) {
     EXPECT_EQ(Valor(comEncargos, 12) + "|" + Valor(comEncargos, 13) + "|" + Valor(comEncargos, 14) + "|" +
                   Valor(comEncargos, 15) + "|" + Valor(comEncargos, 17),
               "400,00|5,00|375,00|20,00|10,00");
-    // A NF3e (modelo 66) leva a chave e a finalidade.
+    EXPECT_EQ(Valor(comEncargos, 25) + "/" + Valor(comEncargos, 26), "3/05") << "ligação e tensão do modelo 06";
+    // A NF3e (modelo 66) leva a chave e a finalidade, e não a ligação nem o grupo de tensão.
     const std::string chave = teste::ChaveNfe(10, "66");
     erp.Executar(fmt::format("UPDATE NOTAENT SET TPDOC_NE = 'NF3E', CHAVE_NFE_NE = '{}'", chave));
     const V c500 = Registros(Gerar(), "C500");
     EXPECT_EQ(Valor(c500[0], 27) + "/" + Valor(c500[0], 28), chave + "/1");
+    EXPECT_EQ(Valor(c500[0], 25) + "/" + Valor(c500[0], 26), "/") << "TP_LIGACAO e COD_GRUPO_TENSAO da NF3e";
 }
 
 TEST_F(DocumentosEntradaTest, UmC120PorDocumentoDeImportacao) {

@@ -94,6 +94,7 @@ TEST_F(InfComplementarTest, InformacoesSemReferenciasNemAjustes) {
 TEST_F(InfComplementarTest, ReferenciasDasInformacoesComOsDadosDaNotaCitadaOuOsDaLinha) {
     NotaComItem({.docto = 1001, .doctoFiscal = "000001001"});
     NotaComItem({.docto = 1003});
+    NotaComItem({.docto = 1004, .tipo = "P", .codigo = 1});
     // Sem texto na informação: o C110 diz quais documentos são citados, e os C113 ficam debaixo dele.
     Informacao(1003, 0, "R1", "C110", "");
     erp.Executar(R"(
@@ -111,9 +112,13 @@ VALUES (1, 0, 1003, '1', 'R1', 8, 77, '2', '1', '0', 'F', '01', '2', '2024-02-10
     const V& f = filhos.at("1003");
     EXPECT_EQ(Codigos(f), (V{"C110", "C113", "C113", "C190"}));
     EXPECT_EQ(f[1], "|C113|0|1|F000008|01|2||77|10022024||");
-    // Emissão própria: o participante é a própria filial.
-    EXPECT_EQ(f[2], "|C113|1|0|" + Campo(f[2], 4) + "|55|1||000001001|10032024|" + teste::ChaveNfe(1001) + "|");
-    EXPECT_FALSE(Campo(f[2], 4).empty());
+    // Emissão própria: o participante é a própria filial, com o mesmo código e o mesmo 0150 da nota 1004,
+    // cujo destinatário é a filial.
+    const std::string filial = Campo(Registros(linhas, "C100").back(), 4);
+    EXPECT_EQ(f[2], "|C113|1|0|" + filial + "|55|1||000001001|10032024|" + teste::ChaveNfe(1001) + "|");
+    EXPECT_EQ(filial, "P000001");
+    EXPECT_EQ(std::count_if(linhas.begin(), linhas.end(), [](const std::string& l) { return l.starts_with("|0150|P"); }),
+              1);
     EXPECT_EQ(TextosC110(linhas, "1003").at(0).substr(0, 26), "Documentos referenciados: ");
 }
 

@@ -65,8 +65,8 @@ TEST_F(ParticipantesTest, Registro0150DeCadaTipo) {
         // "|" do cadastro vira "/", para não partir o campo.
         {'R', 3, "|0150|R000003|REPRESENTA / LTDA|1058|44555666000130|||3106200||RUA R/A|3||SAVASSI|"},
         {'T', 4, "|0150|T000004|COSTURA FACCAO|1058||70363843600||3118601||RUA T|4|FUNDOS|RIACHO|"},
-        // A filial da geração.
-        {'P', 0, "|0150|P000000|INDUSTRIA TESTE LTDA|1058|17432896000180||1862491370083|3118601||AV B|1||"
+        // A filial da geração, com o número da filial.
+        {'P', 1, "|0150|P000001|INDUSTRIA TESTE LTDA|1058|17432896000180||1862491370083|3118601||AV B|1||"
                  "CIDADE INDUSTRIAL|"},
     };
     Iniciar();
@@ -88,6 +88,13 @@ TEST_F(ParticipantesTest, MesmoParticipanteEmVariosDocumentosGravaUmSo0150) {
     Iniciar();
     blocks::CodigoParticipante(g, 'C', 123, "NS=1-10-1");
     EXPECT_EQ(Linhas("0150").size(), 1u);
+}
+
+TEST_F(ParticipantesTest, FilialTemUmCodigoQualquerQueSejaONumero) {
+    Iniciar();
+    for (int numero : {0, 1, 7}) EXPECT_EQ(blocks::CodigoParticipante(g, 'P', numero, "NSDR=1-5-1"), "P000001");
+    EXPECT_EQ(Linhas("0150").size(), 1u);
+    EXPECT_TRUE(erros.Erros().empty());
 }
 
 TEST_F(ParticipantesTest, NaoLocalizadoDaDuasMensagensPorOrigemENaoGrava) {

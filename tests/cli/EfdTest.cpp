@@ -131,10 +131,14 @@ TEST_F(EfdTest, MensagensDoEfdDemoEmPortugues) {
     EXPECT_EQ(ajuda.saida, 0);
     EXPECT_NE(ajuda.texto.find("Mostra esta ajuda"), std::string::npos) << ajuda.texto;
     EXPECT_EQ(ajuda.texto.find("Print this help"), std::string::npos) << ajuda.texto;
-    const Resultado escala = Efd("criar --pasta " + saida.caminho().string() + " --escala 0", demo);
-    EXPECT_EQ(escala.saida, 64);
-    EXPECT_NE(escala.texto.find("--escala: use um número inteiro de 1 a 999999"), std::string::npos) << escala.texto;
-    EXPECT_EQ(escala.texto.find("not in range"), std::string::npos) << escala.texto;
+    // Fora de 1 a 900 a escala é recusada antes de criar qualquer coisa.
+    for (const char* valor : {"0", "901", "999999"}) {
+        const Resultado escala = Efd("criar --pasta " + saida.caminho().string() + " --escala " + valor, demo);
+        EXPECT_EQ(escala.saida, 64) << valor;
+        EXPECT_NE(escala.texto.find("--escala: use um número inteiro de 1 a 900"), std::string::npos) << escala.texto;
+        EXPECT_EQ(escala.texto.find("not in range"), std::string::npos) << escala.texto;
+        EXPECT_FALSE(fs::exists(saida.caminho() / "ERP.FDB")) << valor;
+    }
     EXPECT_NE(Efd("criar", demo).texto.find("Falta a opção --pasta, que é obrigatória."), std::string::npos);
 }
 

@@ -2,10 +2,12 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <fstream>
 
 #include "core/ArquivoTxt.h"
@@ -132,6 +134,71 @@ TEST_F(FechamentoArquivoTest, FalhaDeGravacaoMantemOArquivoAnterior) {
     EXPECT_THROW(Gerar(), std::runtime_error);
     chmod(pasta.caminho().c_str(), 0755);
     EXPECT_EQ(LerArquivo(), anterior);
+}
+
+// Uma geração cuja gravação falha não mexe nas cópias de segurança; a seguinte usa a primeira livre.
+TEST_F(FechamentoArquivoTest, GravacaoQueFalhaNaoGastaCopiaDeSeguranca) {
+    Gerar();
+    const std::string anterior = LerArquivo();
+    // Uma pasta no lugar do temporário desta geração: o arquivo novo não pode ser gravado.
+    const fs::path temporario = pasta.caminho() / fmt::format("SPED_EFD_2024_03.TXT.tmp{}", getpid());
+    fs::create_directory(temporario);
+    EXPECT_THROW(Gerar(), std::runtime_error);
+    const fs::path backup = pasta.caminho() / "backup";
+    EXPECT_FALSE(fs::exists(backup / "SPED_EFD_2024_03.001")) << "nenhuma cópia de uma geração sem arquivo";
+    EXPECT_EQ(LerArquivo(), anterior);
+    EXPECT_TRUE(mensagens.alertas.empty());
+    fs::remove(temporario);
+    Gerar();
+    EXPECT_EQ(teste::LerConteudo(backup / "SPED_EFD_2024_03.001"), anterior);
+    EXPECT_FALSE(fs::exists(backup / "SPED_EFD_2024_03.002"));
+}
+
+// Sem como copiar o arquivo anterior, o novo o substitui e o alerta diz isso, depois do fato.
+TEST_F(FechamentoArquivoTest, SemCopiaPossivelOAlertaDizQueOAnteriorFoiSubstituido) {
+    Gerar();
+    std::ofstream(pasta.caminho() / "backup") << "um arquivo no lugar da pasta das cópias";
+    Gerar();
+    ASSERT_EQ(mensagens.alertas.size(), 1u);
+    EXPECT_NE(mensagens.alertas[0].find(util::W("O arquivo anterior foi substituído sem cópia de segurança.")),
+              std::string::npos)
+        << mensagens.alertas[0];
+    EXPECT_TRUE(fs::exists(pasta.caminho() / "SPED_EFD_2024_03.TXT"));
+}
+
+// Limite de tamanho de arquivo do processo enquanto o objeto vive: uma gravação que passa dele falha
+// no meio, como num disco que enche durante a cópia.
+class LimiteDeArquivo {
+public:
+    explicit LimiteDeArquivo(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &anterior_);
+        sinal_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limite = anterior_;
+        limite.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limite);
+    }
+    ~LimiteDeArquivo() {
+        setrlimit(RLIMIT_FSIZE, &anterior_);
+        std::signal(SIGXFSZ, sinal_);
+    }
+
+private:
+    rlimit anterior_{};
+    void (*sinal_)(int) = nullptr;
+};
+
+TEST_F(FechamentoArquivoTest, CopiaDeSegurancaQueFalhaNoMeioEApagada) {
+    const fs::path arquivo = pasta.caminho() / "SPED_EFD_2024_03.TXT";
+    std::ofstream(arquivo) << std::string(256 * 1024, 'x');
+    std::string falha;
+    fs::path copia;
+    {
+        LimiteDeArquivo limite(64 * 1024);
+        copia = core::CopiarParaBackup(arquivo, falha);
+    }
+    EXPECT_TRUE(copia.empty());
+    EXPECT_NE(falha.find("SPED_EFD_2024_03.001"), std::string::npos) << falha;
+    EXPECT_FALSE(fs::exists(pasta.caminho() / "backup" / "SPED_EFD_2024_03.001")) << "a cópia pela metade sai";
 }
 
 TEST_F(FechamentoArquivoTest, NomeDoArquivoPorFilialEAvisoDeArquivoInexistente) {

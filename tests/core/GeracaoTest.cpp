@@ -1,6 +1,8 @@
 // A condução da geração: ordem das etapas, preparação e o que fica quando uma etapa falha.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "core/Geracao.h"
 #include "util/Texto1252.h"
 #include "tests/support/BancoTeste.h"
@@ -85,6 +87,44 @@ TEST_F(GeracaoTest, FalhaEncerraAGeracaoEMantemOQueFoiGravado) {
 
     core::GerarArquivoSped(g, "", {Gravar("a", "0000", &ordem)});  // a próxima geração começa limpa
     EXPECT_EQ(LinhasNoBanco(), 1);
+}
+
+// Depois que o arquivo novo substituiu o anterior, uma gravação no ERP que falha não faz da geração
+// uma falha: vai para a lista de erros, e o relatório de outra geração não fica ao lado do arquivo.
+TEST_F(GeracaoTest, GravacaoQueFalhaDepoisDoArquivoVaiParaAListaDeErros) {
+    const std::filesystem::path relatorio = pasta.caminho() / "SPED_EFD_2024_03_ERROS.TXT";
+    std::vector<std::string> ordem;
+    const core::EtapaGeracao marca{"marca", [](core::Geracao& g) {
+                                       g.aoConcluir.push_back({"K200", [](core::Geracao&) {
+                                                                   throw std::runtime_error("registro em uso");
+                                                               }});
+                                   }};
+    const core::EtapaGeracao falha{"falha", [](core::Geracao&) { throw std::runtime_error("banco caiu"); }};
+    struct Caso {
+        const char* nome;
+        std::vector<core::EtapaGeracao> etapas;
+        bool gerado;
+    };
+    const Caso kCasos[] = {
+        {"a geração falha antes do arquivo", {Gravar("a", "0000", &ordem), marca, falha}, false},
+        {"a marca falha depois do arquivo", {Gravar("a", "0000", &ordem), marca}, true},
+    };
+    for (const Caso& c : kCasos) {
+        std::ofstream(relatorio) << "problemas de outra geração";
+        if (!c.gerado) {
+            EXPECT_THROW(core::GerarArquivoSped(g, "", c.etapas), std::runtime_error) << c.nome;
+            EXPECT_TRUE(std::filesystem::exists(relatorio)) << c.nome << ": o arquivo anterior fica, e o relatório dele";
+            continue;
+        }
+        EXPECT_EQ(core::GerarArquivoSped(g, "", c.etapas), 1) << c.nome;
+        EXPECT_TRUE(std::filesystem::exists(pasta.caminho() / "SPED_EFD_2024_03.TXT")) << c.nome;
+        EXPECT_FALSE(std::filesystem::exists(relatorio)) << c.nome;
+        EXPECT_FALSE(sped.EmGeracao()) << c.nome;
+        ASSERT_EQ(erros.Erros().size(), 1u) << c.nome;
+        EXPECT_EQ(erros.Erros().begin()->REG, "K200");
+        EXPECT_NE(erros.Erros().begin()->MENS.find("registro em uso"), std::string::npos);
+        EXPECT_NE(erros.Erros().begin()->MENS.find(util::W("O arquivo foi gravado")), std::string::npos);
+    }
 }
 
 TEST_F(GeracaoTest, AliquotaInternaQueNaoENumeroVale0) {
