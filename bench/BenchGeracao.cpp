@@ -1,13 +1,15 @@
-// Mede uma geração inteira sobre a demonstração em escala (notas de saída com C170 e notas de
-// entrada): tempo, linhas por segundo e pico de memória, e o piso medido na mesma execução: ler as
-// mesmas linhas de origem com uma consulta por tabela e escrever um arquivo do mesmo tamanho. Mede
-// também a conferência do arquivo com o leiaute (a que a geração faz no fim e a de efd validar) e
-// lista o que ela achou.
+// Mede gerações seguidas do mesmo mês sobre a demonstração em escala (notas de saída com C170 e
+// notas de entrada), como o usuário as faz (corrige o ERP e gera de novo): cada rodada apaga as linhas
+// da anterior em SPED_EFD dentro do tempo medido, como toda geração. De cada rodada: tempo, CPU do
+// processo e de cada linha de execução, contadores do motor (páginas, registros recolhidos pela coleta
+// de lixo) e o piso medido logo depois dela: ler as mesmas linhas de origem com uma consulta por tabela
+// e escrever um arquivo do mesmo tamanho. No fim, a primeira rodada contra a mais lenta e a mais lenta
+// contra o piso medido ao lado dela. Mede também a conferência do arquivo com o leiaute (a que a
+// geração faz no fim e a de efd validar) e lista o que ela achou.
 //   bench_geracao [escala] [rodadas]   (padrão 100: cerca de 100.000 notas de saída com cinco itens e
 //   30.000 de entrada; 3 rodadas)
-// Geração e piso se alternam em cada rodada e a razão usa o melhor tempo de cada um: numa máquina
-// compartilhada, o melhor tempo é o que menos sofre com os vizinhos. Entre as rodadas SPED_EFD é
-// esvaziada fora da medição, para que toda geração comece como a primeira.
+// Numa máquina compartilhada o tempo de parede varia com os vizinhos; o tempo de CPU e os contadores
+// do motor variam bem menos.
 
 #include <algorithm>
 #include <chrono>
@@ -16,6 +18,7 @@
 #include <fstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <map>
 
@@ -110,7 +113,10 @@ int main(int argc, char** argv) {
         TempoPorEtapa etapas;
         dm.progresso.DefinirCallback([&](const core::TProgresso& pr) { etapas.Mudou(pr.Texto); });
 
-        double melhorGeracao = 1e9, melhorPiso = 1e9, melhorCpuGeracao = 1e9, melhorCpuPiso = 1e9;
+        struct Rodada {
+            double tempo, cpu, piso, cpuPiso;
+        };
+        std::vector<Rodada> medidas;
         double melhorConferencia = 1e9, geracaoDaConferencia = 0;
         long picoConferencia = 0;
         std::map<std::string, int> problemas;
@@ -118,15 +124,19 @@ int main(int argc, char** argv) {
         uintmax_t bytes = 0;
         long pico = 0;
         for (int rodada = 1; rodada <= rodadas; ++rodada) {
-            if (rodada > 1) EsvaziarSpedEfd(dm.Banco());
             std::printf("  Rodada %d\n", rodada);
             ZerarPico();
+            const ContadoresMotor motorAntes = LerContadoresMotor(dm.Banco());
+            const std::map<int, CpuLinha> linhasAntes = CpuPorLinha();
             const auto inicio = Relogio::now();
             double cpu = CpuSegundos();
             linhas = dm.GerarArquivoSped("");
             const double tempo = Segundos(inicio);
             const double cpuGeracao = CpuSegundos() - cpu;
+            const std::string cpuLinhas = CpuEntre(linhasAntes, CpuPorLinha(), cpuGeracao);
             etapas.Encerrar();
+            std::printf("    CPU por linha de execução: %s\n", cpuLinhas.c_str());
+            std::printf("    motor: %s\n", ContadoresEntre(motorAntes, LerContadoresMotor(dm.Banco())).c_str());
             pico = std::max(pico, PicoMB());
             bytes = fs::file_size(core::NomeArquivoSped(p));
             // A mesma conferência que a geração fez no fim (e que efd validar faz), medida sozinha.
@@ -148,20 +158,32 @@ int main(int argc, char** argv) {
             const double cpuPiso = CpuSegundos() - cpu;
             std::printf("    geração %.1f s (CPU %.1f s), piso %.1f s (CPU %.1f s), razão %.1f (CPU %.1f)\n", tempo,
                         cpuGeracao, piso, cpuPiso, tempo / piso, cpuGeracao / cpuPiso);
-            melhorGeracao = std::min(melhorGeracao, tempo);
-            melhorPiso = std::min(melhorPiso, piso);
-            melhorCpuGeracao = std::min(melhorCpuGeracao, cpuGeracao);
-            melhorCpuPiso = std::min(melhorCpuPiso, cpuPiso);
+            medidas.push_back({tempo, cpuGeracao, piso, cpuPiso});
         }
-        std::printf("Geração:  %lld linhas (%ju bytes) em %.1f s, %.0f linhas/s, pico de memória %ld MB\n",
-                    static_cast<long long>(linhas), bytes, melhorGeracao, linhas / melhorGeracao, pico);
-        std::printf("Piso:     %.1f s (ler as notas de saída e de entrada, os seus itens e o que elas citam numa "
-                    "consulta cada e escrever o mesmo volume)\n",
-                    melhorPiso);
-        std::printf("Razão:    %.1f vezes o piso (melhor tempo de cada em %d rodadas); em tempo de CPU, %.1f s "
-                    "contra %.1f s: %.1f vezes\n",
-                    melhorGeracao / melhorPiso, rodadas, melhorCpuGeracao, melhorCpuPiso,
-                    melhorCpuGeracao / melhorCpuPiso);
+        const Rodada& primeira = medidas.front();
+        const Rodada& lenta = *std::max_element(medidas.begin(), medidas.end(),
+                                                [](const Rodada& a, const Rodada& b) { return a.tempo < b.tempo; });
+        const Rodada& rapida = *std::min_element(medidas.begin(), medidas.end(),
+                                                 [](const Rodada& a, const Rodada& b) { return a.tempo < b.tempo; });
+        std::printf("Geração:  %lld linhas (%ju bytes), pico de memória %ld MB; rodadas:", static_cast<long long>(linhas),
+                    bytes, pico);
+        for (const Rodada& r : medidas) std::printf(" %.1f s", r.tempo);
+        std::printf(" (CPU");
+        for (const Rodada& r : medidas) std::printf(" %.1f", r.cpu);
+        std::printf(" s); %.0f linhas/s na mais rápida\n", linhas / rapida.tempo);
+        std::printf("Rodadas:  a mais lenta %.2f vezes a primeira (CPU: a maior %.2f vezes a da primeira)\n",
+                    lenta.tempo / primeira.tempo,
+                    std::max_element(medidas.begin(), medidas.end(),
+                                     [](const Rodada& a, const Rodada& b) { return a.cpu < b.cpu; })
+                            ->cpu /
+                        primeira.cpu);
+        std::printf("Piso:     ler as notas de saída e de entrada, os seus itens e o que elas citam numa consulta cada e "
+                    "escrever o mesmo volume; rodadas:");
+        for (const Rodada& r : medidas) std::printf(" %.1f s", r.piso);
+        std::printf("\n");
+        std::printf("Razão:    a rodada mais lenta %.1f vezes o piso medido ao lado dela (%.1f s contra %.1f s; CPU "
+                    "%.1f s contra %.1f s: %.1f vezes)\n",
+                    lenta.tempo / lenta.piso, lenta.tempo, lenta.piso, lenta.cpu, lenta.cpuPiso, lenta.cpu / lenta.cpuPiso);
         std::printf("Conferência: %lld linhas em %.2f s (efd validar), %.0f%% a mais na geração; pico de memória %ld MB\n",
                     static_cast<long long>(linhas), melhorConferencia,
                     100 * melhorConferencia / (geracaoDaConferencia - melhorConferencia), picoConferencia);

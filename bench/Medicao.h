@@ -6,10 +6,14 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <sstream>
 #include <string>
 
 #include "db/Banco.h"
@@ -40,6 +44,103 @@ inline double CpuSegundos() {
     getrusage(RUSAGE_SELF, &uso);
     auto s = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
     return s(uso.ru_utime) + s(uso.ru_stime);
+}
+
+// Tempo de CPU de cada linha de execução do processo (as do motor embutido do Firebird também),
+// por número da linha: nome e segundos.
+struct CpuLinha {
+    std::string nome;
+    double segundos = 0;
+};
+inline std::map<int, CpuLinha> CpuPorLinha() {
+    std::map<int, CpuLinha> linhas;
+    const double tique = static_cast<double>(sysconf(_SC_CLK_TCK));
+    for (const auto& tarefa : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream stat(tarefa.path() / "stat");
+        std::string texto((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+        const size_t fim = texto.rfind(')');
+        if (fim == std::string::npos) continue;
+        std::istringstream campos(texto.substr(fim + 2));  // do campo 3 (estado) em diante
+        std::string campo;
+        double utime = 0, stime = 0;
+        for (int i = 3; i <= 15 && campos >> campo; ++i) {
+            if (i == 14) utime = std::stod(campo);
+            if (i == 15) stime = std::stod(campo);
+        }
+        std::ifstream comm(tarefa.path() / "comm");
+        CpuLinha l;
+        std::getline(comm, l.nome);
+        l.segundos = (utime + stime) / tique;
+        linhas[std::stoi(tarefa.path().filename().string())] = l;
+    }
+    return linhas;
+}
+
+// CPU de cada linha de execução entre dois instantâneos, numa linha de texto: a principal, as outras
+// que passaram de meio segundo e, juntas, as que terminaram no meio (o gravador de SPED_EFD termina
+// com a geração): o que falta para o tempo de CPU do processo no mesmo intervalo.
+inline std::string CpuEntre(const std::map<int, CpuLinha>& antes, const std::map<int, CpuLinha>& depois,
+                            double cpuProcesso) {
+    std::string texto;
+    char parte[96];
+    double vistas = 0;
+    for (const auto& [tid, l] : depois) {
+        const auto a = antes.find(tid);
+        const double s = l.segundos - (a == antes.end() ? 0 : a->second.segundos);
+        vistas += s;
+        if (tid != getpid() && s < 0.5) continue;
+        std::snprintf(parte, sizeof parte, "%s%s %.1f", texto.empty() ? "" : ", ",
+                      tid == getpid() ? "principal" : l.nome.c_str(), s);
+        texto += parte;
+    }
+    std::snprintf(parte, sizeof parte, ", encerradas %.1f", std::max(0.0, cpuProcesso - vistas));
+    return texto + parte;
+}
+
+// Contadores do motor para o banco inteiro (tabelas de monitoramento): páginas lidas do disco,
+// gravadas e buscadas no cache; registros inseridos, apagados e recolhidos (versões antigas
+// eliminadas pela coleta de lixo: purges, expunges e backouts), pela soma de todas as conexões
+// desde que o banco foi aberto, e a parte disso feita pela linha de coleta de lixo do motor.
+struct ContadoresMotor {
+    int64_t lidas = 0, gravadas = 0, buscadas = 0, inseridos = 0, apagados = 0, recolhidos = 0, recolhidosColetor = 0;
+};
+inline ContadoresMotor LerContadoresMotor(db::Banco& banco) {
+    db::Transacao::Opcoes opcoes;
+    opcoes.somenteLeitura = true;
+    db::Transacao tr(banco, opcoes);
+    ContadoresMotor c;
+    db::Consulta q(tr,
+                   "select i.MON$PAGE_READS as LIDAS, i.MON$PAGE_WRITES as GRAVADAS, i.MON$PAGE_FETCHES as BUSCADAS, "
+                   "r.MON$RECORD_INSERTS as INSERIDOS, r.MON$RECORD_DELETES as APAGADOS, "
+                   "r.MON$RECORD_PURGES + r.MON$RECORD_EXPUNGES + r.MON$RECORD_BACKOUTS as RECOLHIDOS "
+                   "from MON$DATABASE d join MON$IO_STATS i on i.MON$STAT_ID = d.MON$STAT_ID "
+                   "join MON$RECORD_STATS r on r.MON$STAT_ID = d.MON$STAT_ID");
+    if (q.Proximo()) {
+        c.lidas = q["LIDAS"].Inteiro();
+        c.gravadas = q["GRAVADAS"].Inteiro();
+        c.buscadas = q["BUSCADAS"].Inteiro();
+        c.inseridos = q["INSERIDOS"].Inteiro();
+        c.apagados = q["APAGADOS"].Inteiro();
+        c.recolhidos = q["RECOLHIDOS"].Inteiro();
+    }
+    db::Consulta coletor(tr,
+                         "select sum(r.MON$RECORD_PURGES + r.MON$RECORD_EXPUNGES + r.MON$RECORD_BACKOUTS) as N "
+                         "from MON$ATTACHMENTS a join MON$RECORD_STATS r on r.MON$STAT_ID = a.MON$STAT_ID "
+                         "where a.MON$SYSTEM_FLAG = 1 and a.MON$USER = 'Garbage Collector'");
+    if (coletor.Proximo() && !coletor["N"].Nulo()) c.recolhidosColetor = coletor["N"].Inteiro();
+    tr.Commit();
+    return c;
+}
+inline std::string ContadoresEntre(const ContadoresMotor& a, const ContadoresMotor& d) {
+    char texto[256];
+    std::snprintf(texto, sizeof texto,
+                  "páginas lidas %lld, gravadas %lld, buscadas %lld; registros inseridos %lld, apagados %lld, "
+                  "recolhidos %lld (pela coleta de lixo do motor %lld)",
+                  static_cast<long long>(d.lidas - a.lidas), static_cast<long long>(d.gravadas - a.gravadas),
+                  static_cast<long long>(d.buscadas - a.buscadas), static_cast<long long>(d.inseridos - a.inseridos),
+                  static_cast<long long>(d.apagados - a.apagados), static_cast<long long>(d.recolhidos - a.recolhidos),
+                  static_cast<long long>(d.recolhidosColetor - a.recolhidosColetor));
+    return texto;
 }
 
 // Pico de memória (VmHWM) desde o último ZerarPico, em MB.

@@ -8,11 +8,6 @@
 
 namespace core {
 
-GeracaoEmAndamento::GeracaoEmAndamento()
-    : std::runtime_error(util::W(
-          "Já existe uma geração do arquivo SPED em andamento neste banco de dados. "
-          "Aguarde o término dela e gere o arquivo novamente.")) {}
-
 ArmazemSped::ArmazemSped(db::Banco& banco, util::CaixaMensagem& mensagens) : banco_(banco), mensagens_(mensagens) {}
 
 ArmazemSped::~ArmazemSped() {

@@ -26,12 +26,6 @@
 
 namespace core {
 
-// Outra geração segura SPED_EFD neste banco.
-class GeracaoEmAndamento : public std::runtime_error {
-public:
-    GeracaoEmAndamento();
-};
-
 class ArmazemSped {
 public:
     ArmazemSped(db::Banco& banco, util::CaixaMensagem& mensagens);

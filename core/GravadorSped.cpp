@@ -1,10 +1,18 @@
 #include "core/GravadorSped.h"
 
+#include <pthread.h>
+
 #include <string_view>
 
 #include "util/DataHora.h"
+#include "util/Texto1252.h"
 
 namespace core {
+
+GeracaoEmAndamento::GeracaoEmAndamento()
+    : std::runtime_error(util::W(
+          "Já existe uma geração do arquivo SPED em andamento neste banco de dados. "
+          "Aguarde o término dela e gere o arquivo novamente.")) {}
 
 namespace {
 // Linhas por lote entregue ao gravador, e lotes que podem esperar na fila: a geração só fica à
@@ -22,24 +30,22 @@ GravadorSped::~GravadorSped() {
     }
 }
 
-int GravadorSped::Iniciar(int linhasPorConfirmacao) {
-    Encerrar();
+// A transação que grava SPED_EFD: reserva a tabela para escrita protegida, sem esperar por outra
+// geração, e sem registro de desfazer (a geração nunca desfaz: confirma o que gravou, mesmo numa falha).
+static std::unique_ptr<db::Transacao> TransacaoDeGravacao(db::Banco& conexao) {
     db::Transacao::Opcoes opcoes;
     opcoes.esperaBloqueio = false;
     opcoes.protegerTabelas = {"SPED_EFD"};
-    opcoes.semRegistroDesfazer = true;  // a geração nunca desfaz: confirma o que gravou, mesmo numa falha
-    auto tr = std::make_unique<db::Transacao>(conexao_, opcoes);
+    opcoes.semRegistroDesfazer = true;
+    return std::make_unique<db::Transacao>(conexao, opcoes);
+}
+
+int GravadorSped::Iniciar(int linhasPorConfirmacao) {
+    Encerrar();
+    std::unique_ptr<db::Transacao> tr = TransacaoDeGravacao(conexao_);
     chave_ = static_cast<int>(db::GenId(*tr, "SPED_EFD_CHAVE"));
-    if (insert_) {
-        insert_->TrocarTransacao(*tr);
-    } else {
-        insert_ = std::make_unique<db::Consulta>(
-            *tr,
-            "insert into SPED_EFD (CHAVE_SE, ORDEM_SE, COD_REG_SE, CONTEUDO_SE, CHAVE_AGRUP_SE, DATA_GERACAO_SE) "
-            "values (:CHAVE_SE, :ORDEM_SE, :COD_REG_SE, :CONTEUDO_SE, :CHAVE_AGRUP_SE, :DATA_GERACAO_SE)");
-    }
-    insert_->Param("CHAVE_SE", chave_);
     tr_ = std::move(tr);
+    ativo_ = true;
     linhasPorConfirmacao_ = linhasPorConfirmacao < 1 ? 1 : linhasPorConfirmacao;
     pendentes_ = 0;
     linhaComFalha_.reset();
@@ -52,9 +58,59 @@ int GravadorSped::Iniciar(int linhasPorConfirmacao) {
     falha_ = nullptr;
     falhou_ = false;
     trabalhador_ = std::thread([this] { Trabalhar(); });
+    pthread_setname_np(trabalhador_.native_handle(), "gravador-sped");  // nome visto em top e nas medições
     // As linhas da geração anterior são apagadas pelo gravador, antes da primeira linha desta.
-    Enviar({{}, true, true});
+    Enviar({{}, true, false});
     return chave_;
+}
+
+void GravadorSped::ApagarAntigas() {
+    db::Consulta(*tr_, "delete from SPED_EFD").Executar();
+    // A exclusão é confirmada antes da primeira linha desta geração, numa transação só dela: as
+    // versões apagadas só podem ser recolhidas pelo Firebird depois que a transação que as apagou
+    // terminou de vez. Se ficassem para depois da geração, o motor as recolheria enquanto a geração
+    // seguinte trabalha, e a tabela cresceria a cada geração.
+    ConfirmarEContinuar();
+    // Uma leitura da tabela inteira por outra conexão, em paralelo à geração, recolhe as versões
+    // apagadas (coleta de lixo cooperativa do Firebird) enquanto há núcleo livre; a tabela não cresce
+    // e nada fica para a próxima geração. Uma falha aqui só deixa o recolhimento para o motor.
+    limpeza_ = std::thread([this] {
+        try {
+            if (!conexaoLimpeza_) conexaoLimpeza_ = std::make_unique<db::Banco>(conexao_.OutraConexao());
+            db::Transacao::Opcoes leitura;
+            leitura.somenteLeitura = true;
+            db::Transacao tr(*conexaoLimpeza_, leitura);
+            db::Consulta(tr, "select count(*) from SPED_EFD").Proximo();
+            tr.Commit();
+        } catch (...) {
+        }
+    });
+    pthread_setname_np(limpeza_.native_handle(), "limpeza-sped");
+}
+
+// Confirma o que foi gravado e continua numa transação nova, com a mesma reserva. Uma confirmação
+// que continuasse a mesma transação (commit retaining) faria o Firebird guardar memória por linha
+// gravada até o fim da geração (dezenas de bytes por linha: centenas de MB num mês grande).
+void GravadorSped::ConfirmarEContinuar() {
+    tr_->Commit();
+    tr_.reset();
+    pendentes_ = 0;
+    try {
+        tr_ = TransacaoDeGravacao(conexao_);
+    } catch (const db::ErroBanco& e) {
+        // Outra geração reservou SPED_EFD no instante entre as duas transações: ela segue, esta para.
+        if (e.ConflitoDeBloqueio()) throw GeracaoEmAndamento();
+        throw;
+    }
+    if (insert_) {
+        insert_->TrocarTransacao(*tr_);
+    } else {
+        insert_ = std::make_unique<db::Consulta>(
+            *tr_,
+            "insert into SPED_EFD (CHAVE_SE, ORDEM_SE, COD_REG_SE, CONTEUDO_SE, CHAVE_AGRUP_SE, DATA_GERACAO_SE) "
+            "values (:CHAVE_SE, :ORDEM_SE, :COD_REG_SE, :CONTEUDO_SE, :CHAVE_AGRUP_SE, :DATA_GERACAO_SE)");
+    }
+    insert_->Param("CHAVE_SE", chave_);
 }
 
 void GravadorSped::Gravar(LinhaSped linha) {
@@ -67,7 +123,7 @@ void GravadorSped::Gravar(LinhaSped linha) {
 }
 
 void GravadorSped::Confirmar() {
-    if (!tr_) return;
+    if (!ativo_) return;
     montando_.confirmar = true;
     Enviar(std::move(montando_));
     montando_ = {};
@@ -76,7 +132,8 @@ void GravadorSped::Confirmar() {
 }
 
 void GravadorSped::Encerrar() {
-    if (!tr_) return;
+    if (!ativo_) return;
+    ativo_ = false;
     if (!falhou_) {
         montando_.confirmar = true;
         Enviar(std::move(montando_));
@@ -89,9 +146,10 @@ void GravadorSped::Encerrar() {
     }
     mudou_.notify_all();
     trabalhador_.join();
+    if (limpeza_.joinable()) limpeza_.join();
     copia_.Limpar();  // o arquivo já foi escrito: os temporários não ocupam o disco até a próxima geração
     std::unique_ptr<db::Transacao> tr = std::move(tr_);
-    tr->Commit();
+    if (tr) tr->Commit();
     if (falhou_ && !falhaLancada_) LancarFalha();
 }
 
@@ -150,7 +208,7 @@ void GravadorSped::Trabalhar() {
 }
 
 void GravadorSped::Processar(const Lote& lote) {
-    if (lote.apagarAntigas) db::Consulta(*tr_, "delete from SPED_EFD").Executar();
+    if (lote.apagarAntigas) ApagarAntigas();
     db::Consulta& ins = *insert_;
     for (const LinhaSped& linha : lote.linhas) {
         try {
@@ -165,15 +223,9 @@ void GravadorSped::Processar(const Lote& lote) {
             linhaComFalha_ = linha;
             throw;
         }
-        if (++pendentes_ >= linhasPorConfirmacao_) {
-            tr_->CommitRetaining();
-            pendentes_ = 0;
-        }
+        if (++pendentes_ >= linhasPorConfirmacao_) ConfirmarEContinuar();
     }
-    if (lote.confirmar && (pendentes_ > 0 || lote.apagarAntigas)) {
-        tr_->CommitRetaining();
-        pendentes_ = 0;
-    }
+    if (lote.confirmar && pendentes_ > 0) ConfirmarEContinuar();
 }
 
 }  // namespace core

@@ -14,6 +14,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -23,6 +24,12 @@
 #include "db/Banco.h"
 
 namespace core {
+
+// Outra geração segura SPED_EFD neste banco.
+class GeracaoEmAndamento : public std::runtime_error {
+public:
+    GeracaoEmAndamento();
+};
 
 struct LinhaSped {
     int ordem = 0;
@@ -40,10 +47,11 @@ public:
     GravadorSped& operator=(const GravadorSped&) = delete;
 
     // Reserva SPED_EFD (db::ErroBanco de conflito de bloqueio se outra geração a segura, sem
-    // apagar nada), devolve a chave nova da geração e começa a apagar as linhas antigas.
+    // apagar nada), devolve a chave nova da geração e começa a apagar as linhas antigas (numa
+    // transação confirmada antes da primeira linha desta; o recolhimento delas corre em paralelo).
     // 'linhasPorConfirmacao': a cada quantas linhas gravadas a transação é confirmada.
     int Iniciar(int linhasPorConfirmacao);
-    bool Ativo() const { return tr_ != nullptr; }
+    bool Ativo() const { return ativo_; }
 
     // Entrega uma linha para gravar. Depois de uma falha de gravação, lança essa falha.
     void Gravar(LinhaSped linha);
@@ -72,14 +80,17 @@ private:
     void LancarFalha();
     void Trabalhar();
     void Processar(const Lote& lote);
+    void ApagarAntigas();
+    void ConfirmarEContinuar();
 
     db::Banco conexao_;
-    std::unique_ptr<db::Transacao> tr_;
+    std::unique_ptr<db::Transacao> tr_;  // do gravador entre Iniciar e Encerrar
     std::unique_ptr<db::Consulta> insert_;
     int chave_ = 0;
     int linhasPorConfirmacao_ = 1;
 
     // Lado da geração.
+    bool ativo_ = false;
     Lote montando_;
     bool falhaLancada_ = false;
 
@@ -97,6 +108,9 @@ private:
     std::exception_ptr falha_;
     std::atomic<bool> falhou_ = false;
     std::thread trabalhador_;
+    // Recolhimento das linhas apagadas, em paralelo (conexão própria, aberta no primeiro uso).
+    std::unique_ptr<db::Banco> conexaoLimpeza_;
+    std::thread limpeza_;
 };
 
 }  // namespace core

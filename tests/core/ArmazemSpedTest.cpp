@@ -184,4 +184,35 @@ TEST_F(ArmazemSpedTest, SegundaGeracaoNoMesmoBancoERecusadaSemApagarNada) {
     EXPECT_TRUE(outro.EmGeracao());
 }
 
+// Versões de registros recolhidas pela coleta de lixo do Firebird no banco inteiro, até agora.
+int64_t VersoesRecolhidas(db::Banco& banco) {
+    db::Transacao tr(banco);
+    db::Consulta q(tr, "select r.MON$RECORD_PURGES + r.MON$RECORD_EXPUNGES + r.MON$RECORD_BACKOUTS as N "
+                       "from MON$DATABASE d join MON$RECORD_STATS r on r.MON$STAT_ID = d.MON$STAT_ID");
+    q.Proximo();
+    return q["N"].Inteiro();
+}
+
+// As linhas que uma geração apaga são recolhidas durante ela: nada fica para o Firebird recolher
+// enquanto a geração seguinte trabalha, e a tabela não cresce de uma geração para outra.
+TEST_F(ArmazemSpedTest, LinhasDaGeracaoAnteriorSaoRecolhidasDuranteAGeracao) {
+    constexpr int kAnteriores = 3000;
+    sped.IniciarGeracao();
+    for (int i = 0; i < kAnteriores; ++i)
+        sped.GravarRegistro(Registro({{"REG", "C170"}, {"NUM_ITEM", std::to_string(i).c_str()}}));
+    sped.EncerrarGeracao();
+    const int64_t antes = VersoesRecolhidas(erp.banco());
+
+    sped.IniciarGeracao();
+    const int chave = sped.ChaveGeracao();
+    sped.GravarRegistro(Registro({{"REG", "0000"}}));
+    sped.EncerrarGeracao();
+    EXPECT_GE(VersoesRecolhidas(erp.banco()) - antes, kAnteriores);
+    EXPECT_EQ(LinhasConfirmadas(chave).size(), 1u);
+    db::Transacao tr(erp.banco());
+    db::Consulta todas(tr, "select count(*) as N from SPED_EFD");
+    todas.Proximo();
+    EXPECT_EQ(todas["N"].Inteiro(), 1);
+}
+
 }  // namespace
