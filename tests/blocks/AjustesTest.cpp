@@ -173,7 +173,8 @@ TEST_F(AjustesTest, RetDoComercioEletronicoPelaOrigemEAliquota) {
 // parâmetro.
 TEST_F(AjustesTest, CodigoDoRetVazioDeixaALinhaForaEOValorNaApuracao) {
     // A conferência aponta o que falta: o C197 que leva o ajuste do E110 e usa o item.
-    problemasEsperados.insert(problemasEsperados.end(), {"e110_ajustes", "mestre_sem_uso"});
+    // e o 1920 que os ajustes dos documentos não explicam.
+    problemasEsperados.insert(problemasEsperados.end(), {"e110_ajustes", "mestre_sem_uso", "1920_documentos"});
     FilialNoRet(3);
     params.RET_ECOMMERCE = true;
     RegraCfop(0, "5101", "N", "N", "", "S");
@@ -436,7 +437,12 @@ TEST_F(ConhecimentosFreteTest, FreteConfiguradoDosDoisJeitosContaUmaVez) {
     };
     Notas({1001});
     Conhecimento(900, "2024-03-12", {1001});
+    const std::vector<std::string> esperadosSempre = problemasEsperados;
     for (const Caso& c : kCasos) {
+        // Sem código que leve o frete a um E220, o VL_OUT_DEB_ST fica sem o E220 que o explica: a
+        // conferência aponta o arquivo até o parâmetro ser preenchido.
+        problemasEsperados = esperadosSempre;
+        if (!*c.e220 && std::string_view(c.documento) == "MG91000001") problemasEsperados.push_back("e210_e220");
         params.AJ_CONHEC_SAIDA_COD = c.documento;
         params.AJ_APUR_CONHEC_SAIDA_COD = c.apuracao;
         params.AJ_APUR_CONHEC_SAIDA_DESC = "FRETE ST";

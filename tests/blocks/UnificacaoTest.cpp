@@ -401,8 +401,15 @@ TEST_F(UnificacaoTest, ArquivoQueMudaEntreAsLeiturasEncerraAGeracao) {
     };
     for (const Caso& c : kCasos) {
         const std::string caminho = Arquivo(kOutroSistema);
+        // A legenda do caso anterior ficaria até a primeira etapa, que notifica de novo a posição 0.
+        progresso.DefinirCallback(nullptr);
+        progresso.IniciarEtapa("", 0);
+        bool mudou = false;
         progresso.DefinirCallback([&](const core::TProgresso& p) {
-            if (p.Texto == "Unificando o arquivo SPED ..." && p.Posicao == 0) c.mudar(caminho);
+            if (!mudou && p.Texto == "Unificando o arquivo SPED ..." && p.Posicao == 0) {
+                mudou = true;
+                c.mudar(caminho);
+            }
         });
         arquivoUnificar = caminho;
         try {
@@ -472,7 +479,7 @@ namespace {
 // e os documentos do arquivo que o citam vão junto; com o mesmo CNPJ, é o mesmo participante.
 TEST_F(UnificacaoTest, CodigoDeParticipanteDoArquivoQueOErpUsaParaOutroCnpjETrocado) {
     erp.Executar(R"(
-INSERT INTO PAIS (COD_PA, NOME_PA, COD_BACEN_PA) VALUES ('030', 'BRASIL', '1058');
+INSERT INTO PAIS (COD_PA, COD_BACEN_PA) VALUES ('030', '1058');
 INSERT INTO FORNECEDOR (CODIGO, NOME, CNPJ_FO, INSCRESTADUAL, PAIS_FO, CODMUNICIPIO_FO, RUA, ENDER_NUMERO_FO,
     ENDER_COMPL_FO, BAIRRO, UF)
 VALUES (201, 'FORNECEDOR DO ERP', '05.871.336/0001-43', '', '030', '3118601', 'RUA B', '2', '', 'CENTRO', 'MG');
