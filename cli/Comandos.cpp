@@ -15,6 +15,7 @@
 #include "app/validacao/TiposFiscais.h"
 #include "cli/BarraProgresso.h"
 #include "cli/MensagensTerminal.h"
+#include "cli/TextosCli.h"
 #include "core/ArquivoTxt.h"
 #include "report/GravarArquivo.h"
 #include "report/ImpressoraPaginas.h"
@@ -207,6 +208,12 @@ ResumoFilial GerarFilial(app::TdmPrinc& dm, util::CaixaMensagem& mensagens, cons
                          const app::TFiltroTiposFiscais& filtro, int filial) {
     ResumoFilial r;
     r.filial = filial;
+    if (!dm.cdsFil.Localizar(filial)) {
+        r.saida = kValidacaoRecusada;
+        std::cerr << "Filial " << filial << " inválida: não há filial com esse código no ERP. efd filiais lista os "
+                  << "códigos.\n";
+        return r;
+    }
     try {
         dm.DefinirFilial(filial);
         ProgressoNoTerminal progresso(dm.progresso);
@@ -320,42 +327,70 @@ int ListarFiliais(const fs::path& pasta) {
     });
 }
 
-// Só as chaves do editor da janela, com o tamanho que ele aceita.
-static void ConferirDefinicao(const std::string& chave, const std::string& valor1252) {
-    std::string aceitas;
-    for (const app::ChaveParametroSped& c : app::ChavesParametrosSped()) {
-        if (chave == c.chave) {
-            if (valor1252.size() > static_cast<size_t>(app::kTamanhoValorParametro))
-                throw UsoIncorreto(fmt::format("--definir: o valor de {} tem {} caracteres; o máximo é {}.", chave,
-                                               valor1252.size(), app::kTamanhoValorParametro));
-            return;
-        }
-        aceitas += (aceitas.empty() ? "" : ", ") + std::string(c.chave);
-    }
-    throw UsoIncorreto(fmt::format("--definir: \"{}\" não é uma chave do grupo SPED. As chaves são: {}.", chave, aceitas));
+// A chave de --definir, se o usuário pode gravá-la e o valor serve a ela.
+static const app::ChaveParametroSped& ConferirDefinicao(const std::string& chave, const std::string& valor) {
+    const auto chaves = app::ChavesParametrosDefiniveis();
+    const auto c = std::find_if(chaves.begin(), chaves.end(),
+                                [&](const app::ChaveParametroSped& k) { return chave == k.chave; });
+    if (c == chaves.end())
+        throw UsoIncorreto(fmt::format("--definir: \"{}\" não é uma chave do grupo SPED. efd parametros lista as "
+                                       "chaves, com a descrição e o valor de cada uma.",
+                                       chave));
+    const size_t tamanho = util::W(valor).size();
+    if (tamanho > static_cast<size_t>(app::kTamanhoValorParametro))
+        throw UsoIncorreto(fmt::format("--definir: o valor de {} tem {} caracteres; o máximo é {}.", chave, tamanho,
+                                       app::kTamanhoValorParametro));
+    const std::string problema = app::ConferirValorParametro(*c, valor);
+    if (!problema.empty()) throw UsoIncorreto("--definir: " + problema);
+    return *c;
+}
+
+static std::string Mostrar(const std::string& valor1252) {
+    return valor1252.empty() ? "(vazio)" : util::Cp1252ParaUtf8(valor1252);
 }
 
 int Parametros(const fs::path& pasta, const std::string& definir) {
     return Executar("parametros", "", [&] {
         MensagensTerminal mensagens(false);
-        std::string chave, valor;
+        const app::ChaveParametroSped* chave = nullptr;
+        std::string valor;
         if (!definir.empty()) {
             const size_t igual = definir.find('=');
             if (igual == 0 || igual == std::string::npos) throw UsoIncorreto("--definir espera CHAVE=VALOR");
-            chave = definir.substr(0, igual);
-            valor = util::W(definir.substr(igual + 1));
-            ConferirDefinicao(chave, valor);
+            valor = definir.substr(igual + 1);
+            chave = &ConferirDefinicao(definir.substr(0, igual), valor);
         }
         app::TdmPrinc dm(Inicio(pasta), mensagens);
         if (!dm.Conectado()) return int{kGeracaoFalhou};
-        if (!chave.empty()) {
-            dm.GravarParametro("SPED", chave, valor);
+        if (chave) {
+            const std::string antes = dm.LerParametro("SPED", chave->chave);
+            const std::string depois = util::W(valor);
+            if (antes == depois) {
+                std::cout << chave->chave << ": já era " << Mostrar(antes) << "; nada mudou.\n";
+                return 0;
+            }
+            dm.GravarParametro("SPED", chave->chave, depois);
+            std::cout << chave->chave << ": " << Mostrar(antes) << " → " << Mostrar(depois) << "\n";
             return 0;
         }
+        for (const app::ChaveParametroSped& c : app::ChavesParametrosDefiniveis())
+            std::cout << c.chave << "=" << util::Cp1252ParaUtf8(dm.LerParametro("SPED", c.chave)) << "\n"
+                      << TextoNaLargura(c.descricao, 4) << "\n";
+        std::cout << "\nGrave com efd parametros --definir CHAVE=VALOR (vazio volta ao padrão).\n";
+        return 0;
+    });
+}
+
+int ListarTiposFiscais(const fs::path& pasta) {
+    return Executar("tipos-fiscais", "", [&] {
+        MensagensTerminal mensagens(false);
+        app::TdmPrinc dm(Inicio(pasta), mensagens);
+        if (!dm.Iniciado()) return int{kGeracaoFalhou};
         db::Transacao tr(dm.Banco());
-        db::Consulta q(tr, "select PARAM_PA, VALOR_PA from PARAM where GRUPO_PA = 'SPED' order by PARAM_PA");
-        while (q.Proximo())
-            std::cout << q["PARAM_PA"].Texto() << "=" << util::Cp1252ParaUtf8(q["VALOR_PA"].Texto()) << "\n";
+        const app::ListaTiposFiscais tipos = app::CarregarTiposFiscais(tr, dm.cdsParams.TIPOS_FISCAIS_INV_SELEC);
+        for (const app::TTipoFiscal& t : tipos)
+            std::cout << fmt::format("{:>4}  {} {}\n", t.COD_TA, t.SELEC ? "*" : " ", util::Cp1252ParaUtf8(t.DESC_TA));
+        std::cout << "\n* entram no inventário e no estoque escriturado quando gerar não recebe --tipos-fiscais.\n";
         return 0;
     });
 }

@@ -1,5 +1,6 @@
 #include "app/validacao/ValidarGeracao.h"
 
+#include <string>
 #include <string_view>
 
 #include "util/Texto1252.h"
@@ -40,7 +41,8 @@ static bool NenhumTipoEscolhido(const TFiltroTiposFiscais& filtro) {
 static std::string Problema(const core::TParametros& params, const core::ListaFiliais& cdsFil,
                             const TFiltroTiposFiscais& filtro) {
     const core::TFilial* filial = cdsFil.Localizar(params.FILIAL);
-    if (!filial) return W("Filial inválida.");
+    if (!filial)
+        return W("Filial ") + std::to_string(params.FILIAL) + W(" inválida: não há filial com esse código no ERP.");
     if (Vazio(filial->FANTASIA_FI))
         return W(
             "O campo \"Nome Fantasia\" da filial é de preenchimento obrigatório.\r"

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/ChavesParametrosSped.h"
 #include "app/CopiaSalva.h"
 #include "app/DmPrinc.h"
 #include "cli/Comandos.h"
@@ -84,12 +85,13 @@ TEST_F(EfdTest, CodigosDeSaidaDosErros) {
         {"fevereiro sem bloco H e sem terminal", "gerar " + Pasta() + " --filial 1 --periodo 02/2024 " + Saida(), 1,
          "Sem terminal para responder: use --sim"},
         {"filial inexistente", "gerar " + Pasta() + " --filial 77 --periodo 03/2024 " + Saida(), 1,
-         "Filial inválida."},
+         "Filial 77 inválida: não há filial com esse código no ERP. efd filiais lista os códigos."},
         {"valor fora da lista", "gerar " + Pasta() + " --finalidade 7", 64, "--finalidade: valor \"7\" inválido"},
         {"mês inválido", "gerar " + Pasta() + " --periodo 13/2024", 64, "--periodo: mês inválido \"13/2024\" (use MM/AAAA)"},
         {"data inválida", "gerar " + Pasta() + " --inicio 32/01/2024", 64, "--inicio: data inválida"},
         {"opção desconhecida", "gerar --nada", 64, "Não reconheço --nada."},
         {"sem comando", "", 64, "Falta o comando."},
+        {"comando desconhecido", "ajuda", 64, "Comando desconhecido: ajuda. Os comandos são: gerar, filiais,"},
         {"opção sem valor", "gerar --pasta", 64, "A opção --pasta precisa de um valor."},
         {"valor numa opção sem valor", "gerar --sim=talvez", 64, "Valor inválido \"talvez\" em --sim."},
         {"pasta que não existe", "gerar --pasta /nao/existe --periodo 03/2024", 64,
@@ -112,6 +114,14 @@ TEST_F(EfdTest, CodigosDeSaidaDosErros) {
          "--definir: \"NAO_EXISTE\" não é uma chave do grupo SPED"},
         {"valor grande demais", "parametros " + Pasta() + " --definir AJ_CONHEC_SAIDA_DESC=" + std::string(101, 'x'),
          64, "--definir: o valor de AJ_CONHEC_SAIDA_DESC tem 101 caracteres; o máximo é 100."},
+        // A leitura compara "S" exatamente: um "s" valeria N sem aviso.
+        {"S/N em minúscula", "parametros " + Pasta() + " --definir VALIDAR_REG_0205=s", 64,
+         "--definir: VALIDAR_REG_0205 aceita S ou N, em maiúscula (veio \"s\")."},
+        // Uma data inválida em PARAM impediria a partida seguinte.
+        {"data inválida em parâmetro", "parametros " + Pasta() + " --definir DT_INI_ABAT_ICMS_BC_PIS_COFINS=31/02/2024",
+         64, "aceita uma data dd/mm/aaaa (veio \"31/02/2024\")"},
+        {"filial que não é código em parâmetro", "parametros " + Pasta() + " --definir FILIAL_INVENTARIO=um", 64,
+         "FILIAL_INVENTARIO aceita o código de uma filial"},
     };
     for (const Caso& c : kCasos) {
         const Resultado r = Efd(c.argumentos);
@@ -120,7 +130,7 @@ TEST_F(EfdTest, CodigosDeSaidaDosErros) {
     }
     const Resultado ajuda = Efd("gerar --help");
     EXPECT_EQ(ajuda.saida, 0);
-    for (const char* texto : {"Mês do arquivo, MM/AAAA (padrão: o mês anterior)", "PASTA/SPED_EFD",
+    for (const char* texto : {"--periodo MM/AAAA", "Mês do arquivo (padrão: o mês anterior)", "PASTA/SPED_EFD",
                               "--unificar", "cujos documentos entram no arquivo gerado", "Mostra esta ajuda"})
         EXPECT_NE(ajuda.texto.find(texto), std::string::npos) << texto << "\n" << ajuda.texto;
 }
@@ -189,9 +199,47 @@ TEST_F(EfdTest, FiliaisEParametros) {
 
     r = Efd("parametros " + Pasta() + " --definir 'AJ_CONHEC_SAIDA_DESC=Ajuste de frete é assim'");
     EXPECT_EQ(r.saida, 0) << r.texto;
+    EXPECT_TRUE(r.texto.starts_with("AJ_CONHEC_SAIDA_DESC: ") && r.texto.ends_with(" → Ajuste de frete é assim\n"))
+        << r.texto;
     r = Efd("parametros " + Pasta());
-    EXPECT_NE(r.texto.find("AJ_CONHEC_SAIDA_DESC=Ajuste de frete é assim\n"), std::string::npos) << r.texto;
+    EXPECT_NE(r.texto.find("AJ_CONHEC_SAIDA_DESC=Ajuste de frete é assim\n    Reg. C197: Descrição"), std::string::npos)
+        << r.texto;
     EXPECT_EQ(Efd("parametros " + Pasta() + " --definir SEMVALOR").saida, 64);
+
+    // Toda chave listada pode ser gravada, também as que o editor da janela não mostra.
+    for (const app::ChaveParametroSped& c : app::ChavesParametrosDefiniveis())
+        EXPECT_NE(("\n" + r.texto).find(std::string("\n") + c.chave + "="), std::string::npos) << c.chave;
+    for (const char* chave : {"VALIDAR_REG_0205", "GERAR_COR_MPRIMA", "SEPARAR_ARQ_POR_FILIAL"}) {
+        const Resultado antes = Efd("parametros " + Pasta() + " --definir " + chave + "=N");
+        EXPECT_EQ(antes.saida, 0) << chave << "\n" << antes.texto;
+        const Resultado depois = Efd("parametros " + Pasta() + " --definir " + chave + "=S");
+        EXPECT_EQ(depois.saida, 0) << chave << "\n" << depois.texto;
+        EXPECT_NE(depois.texto.find(std::string(chave) + ": N → S"), std::string::npos) << depois.texto;
+    }
+    Efd("parametros " + Pasta() + " --definir SEPARAR_ARQ_POR_FILIAL=");
+
+    r = Efd("tipos-fiscais " + Pasta());
+    EXPECT_EQ(r.saida, 0) << r.texto;
+    EXPECT_NE(r.texto.find("  01  * MATERIA-PRIMA\n"), std::string::npos) << r.texto;
+    EXPECT_NE(r.texto.find("  05    SUBPRODUTO\n"), std::string::npos) << r.texto;
+}
+
+// A ajuda de cada comando diz os códigos de saída e não mostra rótulos do CLI11 em inglês nem
+// nomes de tipo sem sentido para o usuário.
+TEST_F(EfdTest, AjudaEmPortuguesComOsCodigosDeSaida) {
+    for (const char* comando : {"gerar", "filiais", "parametros", "tipos-fiscais", "validar"}) {
+        const Resultado r = Efd(std::string(comando) + " --help");
+        EXPECT_EQ(r.saida, 0) << comando;
+        EXPECT_NE(r.texto.find("Saída: 0 "), std::string::npos) << comando << "\n" << r.texto;
+        EXPECT_NE(r.texto.find("64 uso incorreto"), std::string::npos) << comando << "\n" << r.texto;
+    }
+    const std::string demo = fs::path(EFD_EXECUTAVEL).parent_path().parent_path() / "erp" / "efd-demo";
+    for (const Resultado& r : {Efd("--help"), Efd("gerar --help"), Efd("validar --help"), Efd("--help", demo)})
+        for (const char* ingles : {"TEXT", "INT", "Subcommands", "OPTIONS", "REQUIRED"})
+            EXPECT_EQ(r.texto.find(ingles), std::string::npos) << ingles << "\n" << r.texto;
+    const Resultado versao = Efd("--version");
+    EXPECT_EQ(versao.saida, 0);
+    EXPECT_EQ(versao.texto, std::string("efd ") + app::TdmPrinc::kVersao + "\n");
 }
 
 // Um problema de dados na filial 1 (contabilista inexistente) enquanto o objeto existir. A
@@ -283,7 +331,7 @@ TEST_F(EfdTest, VariasFiliaisUmaAUmaComQuadroEOPiorResultado) {
     const Resultado r = Efd("gerar " + Pasta() + " --filial 1,77 --periodo 03/2024 " + Saida());
     EXPECT_EQ(r.saida, 1) << r.texto;
     EXPECT_TRUE(fs::exists(saida.caminho() / "SPED_EFD_1_2024_03.TXT")) << r.texto;
-    EXPECT_NE(r.texto.find("Filial inválida."), std::string::npos) << r.texto;
+    EXPECT_NE(r.texto.find("Filial 77 inválida"), std::string::npos) << r.texto;
     const size_t quadro = r.texto.find("Filial  Arquivo");
     ASSERT_NE(quadro, std::string::npos) << r.texto;
     EXPECT_NE(r.texto.find("     1  SPED_EFD_1_2024_03.TXT", quadro), std::string::npos) << r.texto;

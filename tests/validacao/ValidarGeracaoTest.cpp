@@ -96,12 +96,12 @@ TEST(ValidarGeracaoTest, CadaConferenciaNaOrdem) {
         {.nome = "filial inexistente",
          .filial = kInexistente,
          .esperado = false,
-         .alerta = "Filial inválida."},
+         .alerta = "Filial 99 inválida: não há filial com esse código no ERP."},
         {.nome = "filial vem antes do bloco K",
          .filial = kInexistente,
          .blocoK = "S",
          .esperado = false,
-         .alerta = "Filial inválida."},
+         .alerta = "Filial 99 inválida: não há filial com esse código no ERP."},
         {.nome = "sem nome fantasia",
          .filial = kSemFantasia,
          .esperado = false,
@@ -218,7 +218,7 @@ TEST(ValidarGeracaoTest, CadaConferenciaNaOrdem) {
          .filial = kInexistente,
          .mes = 2,
          .esperado = false,
-         .alerta = "Filial inválida."},
+         .alerta = "Filial 99 inválida: não há filial com esse código no ERP."},
     };
     for (const Caso& c : kCasos) {
         core::TParametros params;
