@@ -224,6 +224,36 @@ TEST_F(EfdTest, FiliaisEParametros) {
     EXPECT_NE(r.texto.find("  05    SUBPRODUTO\n"), std::string::npos) << r.texto;
 }
 
+// A pasta da demonstração copiada inteira é outra instalação: os bancos são achados pela pasta da
+// instalação, não pelo caminho de quando foi criada nem pela pasta de onde o efd é chamado.
+TEST_F(EfdTest, CopiaDaPastaDaDemonstracaoEhIndependente) {
+    teste::PastaTemporaria copia;
+    fs::copy(instalacao->caminho(), copia.caminho(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    const std::string chave = "AJ_ICMS_REPASSADO_DESC";
+    const Resultado r = Efd("parametros --pasta " + copia.caminho().string() + " --definir " + chave + "=COPIA");
+    EXPECT_EQ(r.saida, 0) << r.texto;
+    EXPECT_NE(r.texto.find(" → COPIA"), std::string::npos) << r.texto;
+    const Resultado original = Efd("parametros " + Pasta());
+    EXPECT_NE(original.texto.find(chave + "="), std::string::npos) << original.texto;
+    EXPECT_EQ(original.texto.find(chave + "=COPIA"), std::string::npos) << original.texto;
+    // Chamado de outra pasta, com --pasta relativa.
+    const Resultado filiais = Efd("filiais --pasta " + copia.caminho().filename().string(),
+                                  "cd " + copia.caminho().parent_path().string() + " && " EFD_EXECUTAVEL);
+    EXPECT_EQ(filiais.saida, 0) << filiais.texto;
+    EXPECT_NE(filiais.texto.find("DEPÓSITO BETIM"), std::string::npos) << filiais.texto;
+}
+
+// A filial 3 da demonstração mostra o relatório de erros (um fator de conversão que falta no ERP).
+TEST_F(EfdTest, Filial3DaDemonstracaoTemRelatorioDeErros) {
+    util::TData mes(util::DataHora::Agora());
+    mes.DecMes(1);
+    const Resultado r = Efd("gerar " + Pasta() + fmt::format(" --filial 3 --sim --periodo {:02}/{:04} ", mes.Mes(),
+                                                             mes.Ano()) + Saida());
+    EXPECT_EQ(r.saida, kGeradoComProblemas) << r.texto;
+    EXPECT_TRUE(fs::exists(saida.caminho() / fmt::format("SPED_EFD_{:04}_{:02}_ERROS.PDF", mes.Ano(), mes.Mes())))
+        << r.texto;
+}
+
 // A ajuda de cada comando diz os códigos de saída e não mostra rótulos do CLI11 em inglês nem
 // nomes de tipo sem sentido para o usuário.
 TEST_F(EfdTest, AjudaEmPortuguesComOsCodigosDeSaida) {
