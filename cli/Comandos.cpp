@@ -22,6 +22,7 @@
 #include "report/RenderizadorPdf.h"
 #include "report/RenderizadorTexto.h"
 #include "util/Datas.h"
+#include "util/ErroSistema.h"
 #include "util/Executavel.h"
 #include "util/Texto1252.h"
 #include "util/TextoData.h"
@@ -48,6 +49,9 @@ int Executar(const char* comando, const char* prefixoFalha, Comando&& executar) 
         return kUsoIncorreto;
     } catch (const app::EncerrarPrograma&) {
         return kGeracaoFalhou;  // o motivo já foi mostrado
+    } catch (const fs::filesystem_error& e) {
+        std::cerr << prefixoFalha << util::DescricaoErroArquivo(e) << "\n";
+        return kGeracaoFalhou;
     } catch (const std::exception& e) {
         std::cerr << prefixoFalha << ParaTerminal(e.what()) << "\n";
         return kGeracaoFalhou;
@@ -246,6 +250,9 @@ ResumoFilial GerarFilial(app::TdmPrinc& dm, util::CaixaMensagem& mensagens, cons
         else
             std::cout << "\n" << g.problemas << " problema(s) de dados e do arquivo, listados acima. O arquivo foi gerado, mas o "
                       << "relatório não pôde ser gravado ao lado dele: " << ParaTerminal(g.falhaRelatorio) << "\n";
+    } catch (const fs::filesystem_error& e) {
+        std::cerr << "A geração falhou: " << util::DescricaoErroArquivo(e) << "\n";
+        r.saida = kGeracaoFalhou;
     } catch (const std::exception& e) {
         std::cerr << "A geração falhou: " << ParaTerminal(e.what()) << "\n";
         r.saida = kGeracaoFalhou;

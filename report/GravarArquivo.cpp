@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "util/Texto1252.h"
+#include "util/ErroSistema.h"
 
 namespace fs = std::filesystem;
 
@@ -21,12 +22,12 @@ void GravarArquivo(const fs::path& destino, std::string_view conteudo) {
         std::ofstream saida(temporario, std::ios::binary | std::ios::trunc);
         saida.write(conteudo.data(), static_cast<std::streamsize>(conteudo.size()));
         saida.close();
-        if (saida.fail()) motivo = std::strerror(errno);
+        if (saida.fail()) motivo = util::W(util::DescricaoErroSistema(errno));
     }
     std::error_code erro;
     if (motivo.empty()) {
         fs::rename(temporario, destino, erro);
-        if (erro) motivo = erro.message();
+        if (erro) motivo = util::W(util::DescricaoErroSistema(erro));
     }
     if (!motivo.empty()) {
         fs::remove(temporario, erro);
