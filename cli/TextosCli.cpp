@@ -12,10 +12,13 @@ namespace cli {
 
 namespace {
 
-// Largura do terminal da saída padrão; sem terminal, COLUMNS ou 80.
+// Largura do terminal (da saída, ou da saída de erro quando a saída vai para um pipe como
+// "| less"); sem terminal, COLUMNS ou 80.
 size_t LarguraTerminal() {
-    winsize janela{};
-    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &janela) == 0 && janela.ws_col > 0) return janela.ws_col;
+    for (const int fd : {STDOUT_FILENO, STDERR_FILENO, STDIN_FILENO}) {
+        winsize janela{};
+        if (ioctl(fd, TIOCGWINSZ, &janela) == 0 && janela.ws_col > 0) return janela.ws_col;
+    }
     if (const char* colunas = std::getenv("COLUMNS")) {
         const int n = std::atoi(colunas);
         if (n > 0) return static_cast<size_t>(n);
