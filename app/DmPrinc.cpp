@@ -202,7 +202,10 @@ int64_t TdmPrinc::GerarArquivoSped(const std::string& arquivoUnificar) {
     cdsParams.TIPOS_FISCAIS_INV_SELEC = SelecaoTiposFiscais(TiposMarcados(cdsTiposFisc));
     core::Geracao g{banco, cdsParams, cdsFil, *armazem_, cdsErros, progresso, mensagens_, configuracoes};
     g.caches = caches_;
-    return core::GerarArquivoSped(g, arquivoUnificar, blocks::EtapasGeracao());
+    resumoApuracao = {};
+    const int64_t linhas = core::GerarArquivoSped(g, arquivoUnificar, blocks::EtapasGeracao());
+    resumoApuracao = g.estado.resumoApuracao;
+    return linhas;
 }
 
 }  // namespace app

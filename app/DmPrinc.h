@@ -13,6 +13,7 @@
 #include "app/ConexaoFirebird.h"
 #include "app/ParametrosIni.h"
 #include "app/validacao/TiposFiscais.h"
+#include "blocks/blocoE/ResumoApuracao.h"
 #include "core/ArmazemSped.h"
 #include "core/CachesErp.h"
 #include "core/ConfiguracoesErp.h"
@@ -103,6 +104,8 @@ public:
     core::TParametros cdsParams;
     core::ConfiguracoesErp configuracoes;
     core::ListaErros cdsErros;
+    // A apuração que o bloco E declarou na última geração concluída.
+    blocks::TResumoApuracao resumoApuracao;
     core::TProgresso progresso;
     // Tipos fiscais do inventário com a escolha do usuário; a escolha vai à cópia salva ao sair.
     ListaTiposFiscais cdsTiposFisc;

@@ -10,6 +10,7 @@
 #include "blocks/blocoC/BlocoC.h"
 #include "blocks/blocoD/BlocoD.h"
 #include "blocks/blocoE/BlocoE.h"
+#include "blocks/blocoE/ResumoApuracao.h"
 #include "blocks/blocoH/BlocoH.h"
 #include "blocks/blocoK/BlocoK.h"
 #include "core/FechamentoBlocos.h"
@@ -36,7 +37,7 @@ std::vector<core::EtapaGeracao> EtapasGeracao() {
          }},
         {"bloco C", GerarBlocoC},
         {"bloco D", GerarBlocoD},
-        {"bloco E", GerarBlocoE},
+        {"bloco E", [](core::Geracao& g) { GerarAnotandoResumo(g, GerarBlocoE); }},
         {"bloco G",
          [](core::Geracao& g) {
              if (g.params.DATA_INI >= DataHora::Data(2011, 1, 1)) GerarBlocoG(g);

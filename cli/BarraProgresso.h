@@ -1,6 +1,7 @@
 #pragma once
-// Barra de progresso da geração no terminal (saída de erro), com a legenda da etapa, numa linha
-// que cabe na largura do terminal.
+// Barra de progresso da geração no terminal (saída de erro), com a etapa, o tempo e a legenda do
+// passo, numa linha que cabe na largura do terminal.
+#include <chrono>
 #include <cstdio>
 #include <string>
 
@@ -24,7 +25,9 @@ private:
     int colunas_;
     bool desenhou_ = false;
     int ultimoPercentual_ = -1;
+    int ultimaEtapa_ = -1;
     std::string ultimoTexto_;
+    std::chrono::steady_clock::time_point inicio_ = std::chrono::steady_clock::now();
 };
 
 }  // namespace cli

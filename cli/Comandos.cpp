@@ -14,13 +14,11 @@
 #include "app/Segredos.h"
 #include "app/validacao/TiposFiscais.h"
 #include "cli/BarraProgresso.h"
+#include "cli/Interrupcao.h"
 #include "cli/MensagensTerminal.h"
 #include "cli/TextosCli.h"
+#include "cli/ResumoTerminal.h"
 #include "core/ArquivoTxt.h"
-#include "report/GravarArquivo.h"
-#include "report/ImpressoraPaginas.h"
-#include "report/RenderizadorPdf.h"
-#include "report/RenderizadorTexto.h"
 #include "util/Datas.h"
 #include "util/ErroSistema.h"
 #include "util/Executavel.h"
@@ -206,8 +204,8 @@ struct ResumoFilial {
     int saida = kGeracaoFalhou;
 };
 
-// Uma filial pela sequência de app/: validação, geração e relatório de erros, que vai para a tela
-// e para o lado do arquivo, em texto e em PDF. Uma falha é mostrada e fica no resumo.
+// Uma filial pela sequência de app/: validação, geração e o relatório ao lado do arquivo, em
+// texto e em PDF; no terminal, um resumo curto. Uma falha é mostrada e fica no resumo.
 ResumoFilial GerarFilial(app::TdmPrinc& dm, util::CaixaMensagem& mensagens, const OpcoesGerar& o,
                          const app::TFiltroTiposFiscais& filtro, int filial) {
     ResumoFilial r;
@@ -221,16 +219,7 @@ ResumoFilial GerarFilial(app::TdmPrinc& dm, util::CaixaMensagem& mensagens, cons
     try {
         dm.DefinirFilial(filial);
         ProgressoNoTerminal progresso(dm.progresso);
-        report::ImpressoraPaginas impressora([&](const std::vector<report::Pagina>& paginas) {
-            const std::string texto = report::PaginasEmTexto(paginas);
-            std::string tela = util::Cp1252ParaUtf8(texto);
-            std::erase(tela, '\r');
-            std::cout << tela;
-            const std::string base = app::BaseRelatorioErros(dm.cdsParams).string();
-            report::GravarArquivo(base + ".TXT", texto);
-            report::GravarArquivo(base + ".PDF", report::PaginasEmPdf(paginas));
-        });
-        app::PassosGeracao passos{filtro, o.unificar, impressora};
+        app::PassosGeracao passos{filtro, o.unificar};
         passos.aoGerar = [&](int64_t linhas) {
             progresso.Encerrar();
             std::cout << "Arquivo gerado: " << core::NomeArquivoSped(dm.cdsParams).string() << " (" << linhas
@@ -238,18 +227,15 @@ ResumoFilial GerarFilial(app::TdmPrinc& dm, util::CaixaMensagem& mensagens, cons
         };
         const app::ResultadoGeracao g = app::ExecutarGeracao(dm, mensagens, passos);
         if (!g.gerado) {
-            r.saida = kValidacaoRecusada;
+            r.saida = dm.progresso.InterrupcaoPedida() ? int{kInterrompida} : int{kValidacaoRecusada};
+            if (r.saida == kInterrompida) std::cerr << "Geração interrompida.\n";
             return r;
         }
-        r = {filial, g.arquivo, g.linhas, g.problemas, kArquivoGerado};
-        if (g.problemas == 0) return r;
-        r.saida = kArquivoComProblemas;
-        const std::string base = app::BaseRelatorioErros(dm.cdsParams).string();
-        if (g.falhaRelatorio.empty())
-            std::cout << "\n" << g.problemas << " problema(s) de dados e do arquivo; relatório em " << base << ".TXT e .PDF\n";
-        else
-            std::cout << "\n" << g.problemas << " problema(s) de dados e do arquivo, listados acima. O arquivo foi gerado, mas o "
-                      << "relatório não pôde ser gravado ao lado dele: " << ParaTerminal(g.falhaRelatorio) << "\n";
+        r = {filial, g.arquivo, g.linhas, g.problemas, g.problemas == 0 ? kArquivoGerado : kArquivoComProblemas};
+        MostrarResultado(std::cout, g, dm.cdsErros, ColunasSaida());
+    } catch (const core::GeracaoInterrompida&) {
+        std::cerr << "\nGeração interrompida. Nenhum arquivo foi gravado ou substituído.\n";
+        r.saida = kInterrompida;
     } catch (const fs::filesystem_error& e) {
         std::cerr << "A geração falhou: " << util::DescricaoErroArquivo(e) << "\n";
         r.saida = kGeracaoFalhou;
@@ -265,6 +251,7 @@ std::string Resultado(int saida) {
         case kArquivoGerado: return "gerado";
         case kArquivoComProblemas: return "gerado com problemas";
         case kValidacaoRecusada: return "recusado na validação";
+        case kInterrompida: return "interrompido";
         default: return "falhou";
     }
 }
@@ -289,6 +276,7 @@ int PiorSaida(int a, int b) {
             case kArquivoGerado: return 0;
             case kArquivoComProblemas: return 1;
             case kValidacaoRecusada: return 2;
+            case kInterrompida: return 4;
             default: return 3;
         }
     };
@@ -304,6 +292,7 @@ int Gerar(const OpcoesGerar& o) {
         AplicarOpcoes(o, inicio.pastaInstalacao, dm);
         const std::vector<int> filiais = FiliaisPedidas(o.filial, dm);
         const app::TFiltroTiposFiscais filtro = Filtro(o, dm);
+        const InterrupcaoPorSinal interrupcao(dm.progresso);
         if (filiais.size() == 1) return GerarFilial(dm, mensagens, o, filtro, filiais[0]).saida;
 
         // Várias filiais no mesmo nome de arquivo se substituiriam uma à outra.
@@ -316,6 +305,7 @@ int Gerar(const OpcoesGerar& o) {
                       << std::endl;
             resumo.push_back(GerarFilial(dm, mensagens, o, filtro, filial));
             saida = PiorSaida(saida, resumo.back().saida);
+            if (saida == kInterrompida) break;  // o usuário pediu para parar tudo
         }
         MostrarQuadro(resumo);
         return saida;
@@ -352,6 +342,18 @@ static const app::ChaveParametroSped& ConferirDefinicao(const std::string& chave
     return *c;
 }
 
+// Os valores que a chave aceita, depois da descrição na lista.
+static const char* Aceitos(app::ValorParametro valor) {
+    switch (valor) {
+        case app::ValorParametro::Texto: return "";
+        case app::ValorParametro::SimNao: return " [S/N]";
+        case app::ValorParametro::Inteiro: return " [código da filial]";
+        case app::ValorParametro::Data: return " [dd/mm/aaaa]";
+        case app::ValorParametro::Registro: return " [C197/D197]";
+    }
+    return "";
+}
+
 static std::string Mostrar(const std::string& valor1252) {
     return valor1252.empty() ? "(vazio)" : util::Cp1252ParaUtf8(valor1252);
 }
@@ -382,7 +384,7 @@ int Parametros(const fs::path& pasta, const std::string& definir) {
         }
         for (const app::ChaveParametroSped& c : app::ChavesParametrosDefiniveis())
             std::cout << c.chave << "=" << util::Cp1252ParaUtf8(dm.LerParametro("SPED", c.chave)) << "\n"
-                      << TextoNaLargura(c.descricao, 4) << "\n";
+                      << TextoNaLargura(std::string(c.descricao) + Aceitos(c.valor), 4) << "\n";
         std::cout << "\nGrave com efd parametros --definir CHAVE=VALOR (vazio volta ao padrão).\n";
         return 0;
     });

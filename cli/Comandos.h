@@ -13,6 +13,7 @@ enum Saida : int {
     kGeracaoFalhou = 2,
     kArquivoComProblemas = 3,  // arquivo escrito, mas a lista de erros não está vazia
     kUsoIncorreto = 64,
+    kInterrompida = 130,  // Ctrl-C: nada foi escrito ou substituído (128 + SIGINT, como no shell)
 };
 
 // Escolhas da janela principal; vazio = o que a cópia salva dos parâmetros tiver.
@@ -31,7 +32,7 @@ struct OpcoesGerar {
 // Gera o arquivo de cada filial pedida, uma por vez. Com mais de uma, termina com um quadro
 // (filial, arquivo, linhas, problemas, resultado) e sai com o pior resultado.
 int Gerar(const OpcoesGerar& opcoes);
-// A pior de duas saídas de gerar: falha, depois validação recusada, depois arquivo gerado.
+// A pior de duas saídas de gerar: interrupção, falha, validação recusada, arquivo gerado.
 int PiorSaida(int a, int b);
 int ListarFiliais(const std::filesystem::path& pasta);
 // Sem 'definir' lista as chaves do grupo SPED que o usuário pode gravar, com a descrição e o valor;

@@ -60,9 +60,10 @@ int main(int argc, char** argv) {
     gerar->add_flag("--sim", g.sim, "Responde Sim às confirmações (fevereiro sem bloco H, mês não encerrado)");
     gerar->footer("Sem uma opção vale o que a janela salvou na cópia dos parâmetros (VASTEL_EFD.XML da "
                   "instalação); os padrões acima valem quando não há cópia salva.\n\n"
-                  "Saída: 0 arquivo gerado sem problemas; 1 a validação recusou o período ou a filial (nada foi "
-                  "gravado); 2 a geração falhou; 3 arquivo gerado com problemas (veja o relatório de erros ao lado "
-                  "dele); 64 uso incorreto. Com várias filiais, a pior delas.");
+                  "Saída: 0 arquivo gerado sem problemas; 1 a validação recusou o período, a filial ou a pasta de "
+                  "saída (nada foi gravado); 2 a geração falhou; 3 arquivo gerado com problemas (veja o relatório ao "
+                  "lado dele); 64 uso incorreto; 130 interrompida com Ctrl-C (nada foi gravado). Com várias filiais, "
+                  "a pior delas.");
 
     std::filesystem::path pastaFiliais, pastaParametros, pastaTipos;
     std::string definir;

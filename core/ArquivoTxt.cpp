@@ -14,8 +14,8 @@
 #include <thread>
 
 #include "core/Geracao.h"
-#include "util/Texto1252.h"
 #include "util/ErroSistema.h"
+#include "util/Texto1252.h"
 
 extern char** environ;
 
@@ -31,10 +31,12 @@ fs::path NomeArquivoSped(const TParametros& p) {
     return fs::path(p.DIR_GERACAO) / fmt::format("SPED_EFD_{}{:04}_{:02}.TXT", filial, p.DATA_INI.ano, p.DATA_INI.mes);
 }
 
-fs::path BaseRelatorioErros(const TParametros& params) {
+static fs::path BaseAoLado(const TParametros& params, const char* sufixo) {
     const fs::path arquivo = NomeArquivoSped(params);
-    return arquivo.parent_path() / (arquivo.stem().string() + "_ERROS");
+    return arquivo.parent_path() / (arquivo.stem().string() + sufixo);
 }
+
+fs::path BaseRelatorio(const TParametros& params) { return BaseAoLado(params, "_RELATORIO"); }
 
 fs::path CopiarParaBackup(const fs::path& arquivo, std::string& falha) {
     std::error_code ec;
@@ -150,10 +152,10 @@ int64_t GravarArquivoTxt(Geracao& g, const std::function<void(std::string_view)>
         fs::remove(copia, ec);
         throw;
     }
-    // O relatório de erros de outra geração ao lado do arquivo novo mostraria problemas que talvez
-    // não existam mais.
-    const std::string relatorio = BaseRelatorioErros(g.params).string();
-    for (const char* extensao : {".TXT", ".PDF"}) fs::remove(relatorio + extensao, ec);
+    // O relatório de outra geração ao lado do arquivo novo mostraria problemas que talvez não
+    // existam mais (também o "_ERROS" das versões que só gravavam os problemas).
+    for (const fs::path& base : {BaseRelatorio(g.params), BaseAoLado(g.params, "_ERROS")})
+        for (const char* extensao : {".TXT", ".PDF"}) fs::remove(base.string() + extensao, ec);
     if (!semCopia.empty())
         g.mensagens.Alerta(semCopia + util::W(". O arquivo anterior foi substituído sem cópia de segurança."));
     return escritas;

@@ -15,9 +15,9 @@ struct Geracao;
 // DIR_GERACAO/SPED_EFD_[filial_]aaaa_mm.TXT, pelo período de DATA_INI.
 std::filesystem::path NomeArquivoSped(const TParametros& params);
 
-// O relatório de erros ao lado do arquivo, sem a extensão: DIR/SPED_EFD_[filial_]aaaa_mm_ERROS.
-// A linha de comando grava ".TXT" e ".PDF".
-std::filesystem::path BaseRelatorioErros(const TParametros& params);
+// O relatório ao lado do arquivo, sem a extensão: DIR/SPED_EFD_[filial_]aaaa_mm_RELATORIO.
+// A janela e a linha de comando gravam ".TXT" e ".PDF".
+std::filesystem::path BaseRelatorio(const TParametros& params);
 
 // Copia o arquivo existente para o primeiro backup/NOME.nnn livre (001 a 099). Com os 99 ocupados,
 // o .001 sai e os demais descem um número: ficam sempre as 99 cópias mais novas. Uma cópia que

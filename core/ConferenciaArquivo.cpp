@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "core/leiaute/Verificador.h"
-#include "util/Texto1252.h"
 
 namespace core {
 
@@ -87,21 +86,22 @@ size_t ConferenciaArquivo::Concluir(ListaErros& erros) {
     conferente_.join();
     if (falha_) std::rethrow_exception(falha_);
 
-    // Só os primeiros vão à lista (o verificador guarda só eles); os outros, numa linha que manda
-    // usar efd validar.
+    // Só os primeiros vão à lista (o verificador guarda só eles); os outros só contam no total.
     std::vector<leiaute::Problema> problemas = verificador_->Concluir();
     const auto total = static_cast<size_t>(verificador_->TotalProblemas());
     for (leiaute::Problema& p : problemas) {
-        const std::string registro = std::move(p.registro);
+        core::TErro problema;
+        problema.REG = std::move(p.registro);
         p.registro.clear();  // o código já vai em REG
-        std::string mensagem = leiaute::Descrever(p);
-        mensagem[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(mensagem[0])));
-        erros.AdicionarProblemaArquivo(registro, mensagem);
+        problema.MENS = leiaute::Descrever(p);
+        problema.MENS[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(problema.MENS[0])));
+        problema.regra = std::move(p.regra);
+        problema.documento = !p.documento.empty() ? std::move(p.documento)
+                             : p.linha           ? fmt::format("linha {}", p.linha)
+                                                 : std::string();
+        erros.AdicionarProblemaArquivo(std::move(problema));
     }
-    if (total > problemas.size())
-        erros.AdicionarProblemaArquivo(
-            "", util::W(fmt::format("... e mais {} problemas. Veja todos com: efd validar {}",
-                                    total - problemas.size(), arquivo_.string())));
+    if (total > problemas.size()) erros.AdicionarProblemasNaoListados(total - problemas.size());
     return total;
 }
 

@@ -20,7 +20,7 @@ class Verificador;
 
 namespace core {
 
-// Problemas além deste número entram como uma linha só, que manda usar "efd validar".
+// Problemas além deste número só contam no total da lista ("efd validar" lista todos).
 inline constexpr size_t kMaxProblemasArquivo = 1000;
 
 // As linhas entram na ordem do arquivo e são conferidas numa linha de execução própria, em lotes:

@@ -68,11 +68,19 @@ int64_t GerarArquivoSped(Geracao& g, const std::string& arquivoUnificar, const s
     if (!g.arquivoUnificar.empty() && !std::filesystem::is_regular_file(g.arquivoUnificar, erro))
         throw std::runtime_error(util::W("O arquivo a unificar \"") + util::Utf8Para1252(g.arquivoUnificar) +
                                  util::W("\" não foi encontrado. Corrija o caminho ou deixe-o em branco."));
+    g.progresso.LimparInterrupcao();
     PrepararGeracao(g);
     std::optional<ConferenciaArquivo> conferencia;
     int64_t linhas = 0;
     try {
-        for (const EtapaGeracao& etapa : etapas) etapa.executar(g);
+        // As etapas e, por último, a escrita do arquivo.
+        const int total = static_cast<int>(etapas.size()) + 1;
+        int numero = 0;
+        for (const EtapaGeracao& etapa : etapas) {
+            g.progresso.IniciarEtapaGeracao(++numero, total, etapa.nome);
+            etapa.executar(g);
+        }
+        g.progresso.IniciarEtapaGeracao(total, total, "escrita do arquivo");
         g.sped.ConfirmarGravacao();
         conferencia.emplace(NomeArquivoSped(g.params));
         linhas = GravarArquivoTxt(g, [&conferencia](std::string_view l) { conferencia->Linha(l); });

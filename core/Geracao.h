@@ -58,7 +58,13 @@ struct Geracao {
     blocks::EstadoExecucao estado{};
 
     // Atalhos para os construtores.
-    void GravarRegistro(const TRegistroEFD& r) { sped.GravarRegistro(r); }
+    void GravarRegistro(const TRegistroEFD& r) {
+        sped.GravarRegistro(r);
+        if (acompanharRegistro) acompanharRegistro(r);
+    }
+    // Quem acompanha os registros gravados por g.GravarRegistro (o resumo da apuração, enquanto o
+    // bloco E grava); vazio no resto da geração.
+    std::function<void(const TRegistroEFD&)> acompanharRegistro{};
     // Linha de um campo só além do REG (aberturas e fechamentos de bloco).
     void GravarRegistro(std::string_view reg, std::string_view campo, std::string valor);
     // Entrada da lista de erros montada de uma vez: o modelo, literal UTF-8 do código, vai para

@@ -7,8 +7,8 @@
 #include <string>
 #include <system_error>
 
-#include "util/Texto1252.h"
 #include "util/ErroSistema.h"
+#include "util/Texto1252.h"
 
 namespace fs = std::filesystem;
 

@@ -15,7 +15,7 @@ set +e
 "$BUILD/cli/efd" gerar --pasta "$DEMO" --filial 1 --periodo "$PERIODO" --bloco-k S --dir "$DEMO/SPED_EFD" --sim
 rc=$?
 set -e
-# 3: arquivo gerado, com problemas de dados apontados (o relatório _ERROS ao lado do arquivo diz quais)
+# 3: arquivo gerado, com problemas apontados (o relatório _RELATORIO ao lado do arquivo diz quais)
 [ $rc -ne 0 ] && [ $rc -ne 3 ] && exit $rc
 # O arquivo de dezembro com o inventário de 31/12 (motivo 01), do último dezembro até o mês gerado.
 MES=${PERIODO%/*}
@@ -28,13 +28,13 @@ set +e
 rc=$?
 set -e
 [ $rc -ne 0 ] && [ $rc -ne 3 ] && exit $rc
-# A filial 3 tem um problema de dados no ERP: o arquivo sai com o relatório de erros ao lado.
-echo "Gerando o arquivo de $PERIODO da filial 3, que mostra o relatório de erros..."
+# A filial 3 tem um problema de dados no ERP: o relatório ao lado do arquivo aponta os problemas.
+echo "Gerando o arquivo de $PERIODO da filial 3, que tem problemas no relatório..."
 set +e
 "$BUILD/cli/efd" gerar --pasta "$DEMO" --filial 3 --periodo "$PERIODO" --dir "$DEMO/SPED_EFD/filial_3" --sim
 rc=$?
 set -e
 [ $rc -ne 0 ] && [ $rc -ne 3 ] && exit $rc
 echo "Arquivos da demonstração (o mês da filial 1, o inventário de 12/$ANO e o mês da filial 3 com o"
-echo "relatório de erros, em filial_3) em $DEMO/SPED_EFD"
+echo "relatório dos problemas, em filial_3) em $DEMO/SPED_EFD"
 exit 0

@@ -20,11 +20,12 @@
 
 #include "app/DmPrinc.h"
 #include "app/janela/FParametros.h"
+#include "app/janela/FResultado.h"
 #include "app/janela/FTiposFiscaisInventario.h"
 #include "app/janela/TextoTela.h"
 #include "app/ExecutarGeracao.h"
 #include "core/ArquivoTxt.h"
-#include "report/qt/ImpressoraQt.h"
+#include "core/Progresso.h"
 
 namespace janela {
 
@@ -46,6 +47,14 @@ void Selecionar(QComboBox* lista, const QVariant& valor) {
 
 QString HoraAgora() { return QTime::currentTime().toString(QStringLiteral("HH:mm:ss")); }
 
+// "Etapa 3 de 13 (bloco C): Processando Notas de Saída..."
+QString LegendaProgresso(const core::TProgresso& p) {
+    if (p.Etapa == 0) return Tela(p.Texto);
+    QString legenda = QStringLiteral("Etapa %1 de %2 (%3)").arg(p.Etapa).arg(p.TotalEtapas).arg(QString::fromStdString(p.NomeEtapa));
+    if (!p.Texto.empty()) legenda += QStringLiteral(": ") + Tela(p.Texto);
+    return legenda;
+}
+
 // O caminho como o sistema de arquivos o entende (UTF-8 aqui), não como texto do banco.
 std::string Caminho(const QString& texto) {
     return QFile::encodeName(texto.trimmed()).toStdString();
@@ -63,11 +72,11 @@ void TfrmSped::Proteger(Acao&& acao) {
 }
 
 TfrmSped::TfrmSped(app::TdmPrinc& dm, util::CaixaMensagem& mensagens,
-                   const std::filesystem::path& pastaExecutavel, QWidget* pai)
-    : QMainWindow(pai), dm_(dm), mensagens_(mensagens), pastaExecutavel_(pastaExecutavel) {
+                   const std::filesystem::path& pastaInstalacao, QWidget* pai)
+    : QMainWindow(pai), dm_(dm), mensagens_(mensagens), pastaInstalacao_(pastaInstalacao) {
     MontarTela();
     edtDiretorio_->setText(
-        QFile::decodeName(QByteArray::fromStdString((pastaExecutavel_ / "SPED_EFD").string())));
+        QFile::decodeName(QByteArray::fromStdString((pastaInstalacao_ / "SPED_EFD").string())));
     MostrarParametros();
     LigarControles();
     qApp->installEventFilter(this);
@@ -151,6 +160,7 @@ void TfrmSped::LigarControles() {
     connect(btnAbrirArquivo_, &QPushButton::clicked, this,
             [this] { Proteger([this] { core::AbrirArquivoGerado(dm_.cdsParams, mensagens_); }); });
     connect(btnGerarArquivo_, &QPushButton::clicked, this, &TfrmSped::GerarArquivo);
+    connect(btnCancelar_, &QPushButton::clicked, this, &TfrmSped::CancelarGeracao);
 }
 
 void TfrmSped::showEvent(QShowEvent* evento) {
@@ -165,11 +175,20 @@ void TfrmSped::showEvent(QShowEvent* evento) {
 }
 
 // Durante a geração a janela continua atendendo eventos; fechá-la destruiria o que a geração usa.
+// Fechar pergunta se deve interromper; a janela fecha quando a geração terminar de parar.
 void TfrmSped::closeEvent(QCloseEvent* evento) {
-    if (gerando_)
-        evento->ignore();
-    else
+    if (!gerando_) {
         QMainWindow::closeEvent(evento);
+        return;
+    }
+    evento->ignore();
+    if (fecharAoTerminar_) return;
+    if (mensagens_.Confirmacao(util::W("A geração do arquivo está em andamento. Interromper a geração e fechar o "
+                                       "programa?"),
+                               true)) {
+        fecharAoTerminar_ = true;
+        CancelarGeracao();
+    }
 }
 
 // Enter passa ao próximo controle na ordem do Tab. A lista aberta de um QComboBox é outra janela,
@@ -260,7 +279,12 @@ void TfrmSped::EscolherDiretorio() {
 }
 
 void TfrmSped::AtualizarProgresso(const core::TProgresso& progresso) {
-    lblEtapa_->setText(Tela(progresso.Texto));
+    if (!dm_.progresso.InterrupcaoPedida()) lblEtapa_->setText(LegendaProgresso(progresso));
+    const qint64 segundos = inicio_.elapsed() / 1000;
+    lblInicio_->setText(QStringLiteral("Iniciado em %1 (%2:%3)")
+                            .arg(horaInicio_)
+                            .arg(segundos / 60)
+                            .arg(segundos % 60, 2, 10, QLatin1Char('0')));
     const int maximo = std::max(progresso.Min, progresso.Max);
     barraProgresso_->setRange(progresso.Min, maximo);
     barraProgresso_->setValue(std::clamp(progresso.Posicao, progresso.Min, maximo));
@@ -269,8 +293,7 @@ void TfrmSped::AtualizarProgresso(const core::TProgresso& progresso) {
 
 void TfrmSped::GerarArquivo() {
     if (gerando_) return;
-    // Depois da validação a janela fica travada até a geração terminar, bem ou mal; o relatório
-    // de erros já vem com ela destravada.
+    // Depois da validação a janela fica travada até a geração terminar, bem ou mal.
     struct Travar {
         TfrmSped& j;
         bool travada = false;
@@ -280,19 +303,21 @@ void TfrmSped::GerarArquivo() {
             QApplication::restoreOverrideCursor();
             j.dm_.progresso.DefinirCallback(nullptr);
             j.btnGerarArquivo_->setEnabled(true);
+            j.btnCancelar_->hide();
             j.caixas_->setEnabled(true);
             j.gerando_ = false;
         }
         ~Travar() { Liberar(); }
     } trava{*this};
     Proteger([&] {
-        report::ImpressoraQt impressora(this);
-        app::PassosGeracao passos{dm_.FiltroTiposFiscais(), Caminho(edtUnificar_->text()), impressora};
+        dm_.cdsParams.DIR_GERACAO = Caminho(edtDiretorio_->text());
+        app::PassosGeracao passos{dm_.FiltroTiposFiscais(), Caminho(edtUnificar_->text())};
         passos.aoComecar = [&] {
-            dm_.cdsParams.DIR_GERACAO = Caminho(edtDiretorio_->text());
             dm_.progresso.DefinirCallback([this](const core::TProgresso& p) { AtualizarProgresso(p); });
+            inicio_.start();
             lblFim_->hide();
-            lblInicio_->setText(QStringLiteral("Iniciado em ") + HoraAgora());
+            horaInicio_ = HoraAgora();
+            lblInicio_->setText(QStringLiteral("Iniciado em ") + horaInicio_);
             lblInicio_->show();
             lblEtapa_->setText(QStringLiteral("Processando..."));
             lblEtapa_->show();
@@ -302,20 +327,43 @@ void TfrmSped::GerarArquivo() {
             // Os parâmetros ficam travados para o arquivo sair com os valores do início.
             trava.travada = gerando_ = true;
             btnGerarArquivo_->setEnabled(false);
+            btnCancelar_->setEnabled(true);
+            btnCancelar_->show();
             caixas_->setEnabled(false);
             QApplication::setOverrideCursor(Qt::WaitCursor);
         };
         passos.aoGerar = [&](int64_t) { trava.Liberar(); };
-        const app::ResultadoGeracao r = app::ExecutarGeracao(dm_, mensagens_, passos);
-        if (!r.gerado) return;
-        if (!r.falhaRelatorio.empty())
-            mensagens_.Erro(util::W("O arquivo foi gerado, mas o relatório de erros não pôde ser impresso: ") +
-                            r.falhaRelatorio);
-        barraProgresso_->hide();
-        lblEtapa_->setText(QStringLiteral("Concluído."));
-        lblFim_->setText(QStringLiteral("Finalizado em ") + HoraAgora());
-        lblFim_->show();
+        try {
+            const app::ResultadoGeracao r = app::ExecutarGeracao(dm_, mensagens_, passos);
+            if (!r.gerado) return;
+            barraProgresso_->hide();
+            lblEtapa_->setText(r.problemas == 0
+                                   ? QStringLiteral("Concluído: %1 linhas, sem problemas.").arg(r.linhas)
+                                   : QStringLiteral("Concluído: %1 linhas, %2 problema(s).").arg(r.linhas).arg(r.problemas));
+            lblFim_->setText(QStringLiteral("Finalizado em ") + HoraAgora());
+            lblFim_->show();
+            MostrarResultado(r);
+        } catch (const core::GeracaoInterrompida&) {
+            trava.Liberar();
+            barraProgresso_->hide();
+            lblEtapa_->setText(QStringLiteral("Geração interrompida. Nenhum arquivo foi gravado ou substituído."));
+        }
     });
+    if (fecharAoTerminar_) close();
+}
+
+void TfrmSped::MostrarResultado(const app::ResultadoGeracao& resultado) {
+    // O resultado anterior sai: cada geração abre o seu, sem prender a janela.
+    delete resultado_;
+    resultado_ = new TfrmResultado(resultado, dm_.cdsErros, this);
+    resultado_->show();
+}
+
+void TfrmSped::CancelarGeracao() {
+    if (!gerando_) return;
+    btnCancelar_->setEnabled(false);
+    lblEtapa_->setText(QStringLiteral("Interrompendo..."));
+    dm_.progresso.Interromper();
 }
 
 }  // namespace janela

@@ -1,11 +1,15 @@
 #pragma once
 // TfrmSped: a janela principal. Cada controle mostra e altera o seu campo de cdsParams; as regras
 // de negócio ficam no módulo de dados, a janela só liga os controles a ele e dispara a geração.
+#include <QDialog>
+#include <QElapsedTimer>
 #include <QMainWindow>
+#include <QPointer>
 #include <filesystem>
 
 namespace app {
 class TdmPrinc;
+struct ResultadoGeracao;
 }
 namespace core {
 struct TProgresso;
@@ -27,14 +31,17 @@ namespace janela {
 
 class TfrmSped : public QMainWindow {
 public:
-    // 'pastaExecutavel' é o ponto de partida do local de gravação (pasta + "/SPED_EFD").
+    // 'pastaInstalacao' é o ponto de partida do local de gravação (pasta + "/SPED_EFD").
     TfrmSped(app::TdmPrinc& dm, util::CaixaMensagem& mensagens,
-             const std::filesystem::path& pastaExecutavel, QWidget* pai = nullptr);
+             const std::filesystem::path& pastaInstalacao, QWidget* pai = nullptr);
 
     // Todos os controles ligados a cdsParams passam a mostrar os valores atuais.
     void MostrarParametros();
-    // "Gerar Arquivo": validação, geração com o progresso na janela e o relatório de erros.
+    // "Gerar Arquivo": validação, geração com o progresso na janela, o relatório ao lado do arquivo
+    // e o resultado numa janela própria.
     void GerarArquivo();
+    // "Cancelar": a geração para no próximo passo, sem arquivo novo.
+    void CancelarGeracao();
 
 protected:
     void showEvent(QShowEvent* evento) override;
@@ -58,6 +65,7 @@ private:
     void AplicarRegraItensSaida();
     void GravarMesAnoInventario();
     void AtualizarProgresso(const core::TProgresso& progresso);
+    void MostrarResultado(const app::ResultadoGeracao& resultado);
 
     void AbrirParametros();
     void AbrirTiposFiscais();
@@ -69,9 +77,12 @@ private:
 
     app::TdmPrinc& dm_;
     util::CaixaMensagem& mensagens_;
-    std::filesystem::path pastaExecutavel_;
+    std::filesystem::path pastaInstalacao_;
     bool mostrada_ = false;
     bool gerando_ = false;
+    bool fecharAoTerminar_ = false;  // o usuário fechou a janela durante a geração
+    QElapsedTimer inicio_;
+    QString horaInicio_;
     bool gravandoMesAno_ = false;
 
     QWidget* caixas_ = nullptr;  // tudo o que altera parâmetros, travado durante a geração
@@ -98,12 +109,14 @@ private:
     QComboBox* cbxBlocoK_ = nullptr;
     QCheckBox* chkRegistro0210_ = nullptr;
     QPushButton* btnGerarArquivo_ = nullptr;
+    QPushButton* btnCancelar_ = nullptr;  // só durante a geração
     QLabel* lblEtapa_ = nullptr;
     QProgressBar* barraProgresso_ = nullptr;
     QLabel* lblInicio_ = nullptr;
     QLabel* lblFim_ = nullptr;
     QLabel* pnlVersao_ = nullptr;
     QLabel* pnlBanco_ = nullptr;
+    QPointer<QDialog> resultado_;  // o resultado da última geração
 };
 
 }  // namespace janela

@@ -234,6 +234,11 @@ QWidget* TfrmSped::MontarProgresso() {
     btnGerarArquivo_ =
         Controle("btnGerarArquivo", new QPushButton(QStringLiteral("Gerar Arquivo")));
     btnGerarArquivo_->setMinimumHeight(32);
+    btnCancelar_ = Controle("btnCancelar", new QPushButton(QStringLiteral("Cancelar")));
+    QSizePolicy politicaCancelar = btnCancelar_->sizePolicy();
+    politicaCancelar.setRetainSizeWhenHidden(true);
+    btnCancelar_->setSizePolicy(politicaCancelar);
+    btnCancelar_->hide();
     lblEtapa_ = Controle("lblEtapa", new QLabel);
     barraProgresso_ = Controle("barraProgresso", new QProgressBar);
     lblInicio_ = Controle("lblInicio", new QLabel);
@@ -255,8 +260,9 @@ QWidget* TfrmSped::MontarProgresso() {
     grade->addWidget(lblInicio_, 0, 2, Qt::AlignRight);
     grade->addWidget(barraProgresso_, 1, 1);
     grade->addWidget(lblFim_, 1, 2, Qt::AlignRight);
+    grade->addWidget(btnCancelar_, 0, 3, 2, 1);
     grade->setColumnStretch(1, 1);
-    grade->setColumnMinimumWidth(2, 150);
+    grade->setColumnMinimumWidth(2, 190);
     return area;
 }
 

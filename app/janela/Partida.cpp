@@ -38,7 +38,8 @@ int Partir(const std::filesystem::path& pastaExecutavel, const app::OpcoesInicio
     if (app::AtualizarPrograma(atualizacao, fecharModuloDados)) return 0;
 
     {
-        TfrmSped janela(*dm, mensagens, pastaExecutavel);
+        // O arquivo vai para o SPED_EFD da instalação aberta, que pode não ser a do executável.
+        TfrmSped janela(*dm, mensagens, inicio.pastaInstalacao.empty() ? pastaExecutavel : inicio.pastaInstalacao);
         janela.show();
         QApplication::exec();
     }

@@ -6,9 +6,11 @@
 
 #include "app/janela/CaixaMensagemQt.h"
 #include "app/janela/Partida.h"
+#include "app/janela/TraducaoQt.h"
 
 int main(int argc, char** argv) {
     QApplication aplicacao(argc, argv);
+    janela::TraduzirQt(aplicacao);
     janela::OpcoesPartida opcoes;
     const QStringList argumentos = QApplication::arguments();
     if (argumentos.size() > 1)

@@ -1,5 +1,7 @@
 #include "app/validacao/ValidarGeracao.h"
 
+#include <fmt/format.h>
+
 #include <string>
 #include <string_view>
 
@@ -42,7 +44,9 @@ static std::string Problema(const core::TParametros& params, const core::ListaFi
                             const TFiltroTiposFiscais& filtro) {
     const core::TFilial* filial = cdsFil.Localizar(params.FILIAL);
     if (!filial)
-        return W("Filial ") + std::to_string(params.FILIAL) + W(" inválida: não há filial com esse código no ERP.");
+        return W(fmt::format("Filial {} inválida: não há filial com esse código no ERP.\rEscolha a filial na lista "
+                             "\"Empresa\" (na linha de comando, efd filiais lista os códigos).",
+                             params.FILIAL));
     if (Vazio(filial->FANTASIA_FI))
         return W(
             "O campo \"Nome Fantasia\" da filial é de preenchimento obrigatório.\r"

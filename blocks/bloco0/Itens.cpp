@@ -43,6 +43,13 @@ void ConferirItemNovo(core::Geracao& g, const TItemDocumento& doc, const std::st
                         produto && !transporte ? doc.produto : mprima);
 }
 
+// O código do documento sem quebras de linha; o número da matéria-prima quando vem vazio.
+std::string CodigoInicial(const TItemDocumento& doc) {
+    std::string codigo = core::SemQuebrasDeLinha(doc.codigo);
+    if (codigo.empty() && doc.mprima > 0) codigo = std::to_string(doc.mprima);
+    return codigo;
+}
+
 }  // namespace
 
 void GerarRegistro0190(core::Geracao& g, const std::string& unidade) {
@@ -88,8 +95,7 @@ int ArmazenarItemUnificado(core::Geracao& g, TItem0200 item) {
 }
 
 TItemResolvido ResolverCodigoItem(core::Geracao& g, const TItemDocumento& doc) {
-    std::string codigo = core::SemQuebrasDeLinha(doc.codigo);
-    if (codigo.empty() && doc.mprima > 0) codigo = std::to_string(doc.mprima);
+    const std::string codigo = CodigoInicial(doc);
     // Um mês cita o mesmo item milhares de vezes: a resposta da primeira vez vale para as seguintes.
     const std::string chave = ChaveEntrada(codigo, doc);
     if (const TItemResolvido* r = core::Localizar(g.estado.bloco0.itensResolvidos, chave)) return *r;
@@ -109,6 +115,13 @@ TItemResolvido ResolverCodigoItem(core::Geracao& g, const TItemDocumento& doc) {
     }
     g.estado.bloco0.itensResolvidos.emplace(chave, resposta);
     return resposta;
+}
+
+std::string CodigoItemPrevisto(core::Geracao& g, const TItemDocumento& doc) {
+    const std::string codigo = CodigoInicial(doc);
+    if (const TItemResolvido* r = core::Localizar(g.estado.bloco0.itensResolvidos, ChaveEntrada(codigo, doc)))
+        return r->codigo;
+    return DadosItem(g, doc, codigo).codigo;
 }
 
 void GravarCdsReg0200_E_Filhos(core::Geracao& g) {

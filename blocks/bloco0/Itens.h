@@ -16,6 +16,10 @@ namespace blocks {
 // confere gênero, NCM e tipo fiscal; os usos seguintes não mudam nada.
 TItemResolvido ResolverCodigoItem(core::Geracao& g, const TItemDocumento& item);
 
+// O código que ResolverCodigoItem daria ao item (ou o texto "ERRO"), sem guardar nada para o 0200:
+// para a linha que ainda pode ficar fora do arquivo, que chama ResolverCodigoItem só quando sai.
+std::string CodigoItemPrevisto(core::Geracao& g, const TItemDocumento& item);
+
 // 0190 da unidade, com a descrição da TABELA 07; nada para unidade vazia.
 void GerarRegistro0190(core::Geracao& g, const std::string& unidade);
 

@@ -22,9 +22,10 @@ using util::DataHora;
 
 namespace {
 
-// Os campos do 0150 depois de COD_PART, na ordem do leiaute.
+// Os campos do 0150 depois de COD_PART, na ordem do leiaute, e a UF do cadastro (fora do 0150).
 struct T0150 {
     std::string NOME, COD_PAIS, CNPJ, CPF, IE, COD_MUN, SUFRAMA, END, NUM, COMPL, BAIRRO;
+    std::string UF;
 };
 
 // De onde vem cada campo para um tipo de participante lido do ERP.
@@ -87,14 +88,14 @@ std::optional<T0150> LerCadastro(core::Geracao& g, const FonteParticipante& f, i
     d.NUM = q[f.numero].Texto();
     d.COMPL = q[f.complemento].Texto();
     d.BAIRRO = q[f.bairro].Texto();
-    std::string cidade, uf;
+    d.UF = q["UF"].Texto();
+    std::string cidade;
     if (f.tipo == 'C') {
         d.COD_MUN = std::string(core::AparadoEFD(d.COD_MUN));
         d.SUFRAMA = q["INSCSUF_CL"].Texto();
         cidade = q["CIDADE_CL"].Texto();
-        uf = q["UF"].Texto();
     }
-    if (f.tipo == 'C' && d.COD_MUN.empty()) d.COD_MUN = MunicipioDaCidade(g, cidade, uf);
+    if (f.tipo == 'C' && d.COD_MUN.empty()) d.COD_MUN = MunicipioDaCidade(g, cidade, d.UF);
     return d;
 }
 
@@ -103,7 +104,7 @@ std::optional<T0150> LerFilial(const core::Geracao& g) {
     if (!f) return std::nullopt;
     return T0150{f->NOME_FI, CodigoPais(g, "030"), f->CGC_FI,   "",
                  f->INSC_FI, f->CODMUNICIPIO_FI,  "",          f->RUA_FI,
-                 f->NUMERO_FI, f->COMPLEMENTO_FI, f->BAI_FI};
+                 f->NUMERO_FI, f->COMPLEMENTO_FI, f->BAI_FI,     f->UF_FI};
 }
 
 // Data "dd/mm/aaaa" de DT_INI_COD_PARTICIPANTE_CNPJ; vazia quando o parâmetro está vazio.
@@ -206,8 +207,14 @@ std::string CodigoParticipante(core::Geracao& g, char tipo, int numero, std::str
     } else {
         ReportarSem0150(g, tipo, numero, codPart, origem);
     }
-    g.estado.bloco0.participantes[chave] = {codPart, dados.has_value()};
+    g.estado.bloco0.participantes[chave] = {codPart, dados.has_value(), dados ? dados->UF : std::string()};
     return codPart;
+}
+
+std::string UFParticipante(const core::Geracao& g, char tipo, int numero) {
+    if (tipo == 'P') numero = g.params.FILIAL;  // a filial é um participante só, como em CodigoParticipante
+    const TParticipanteResolvido* r = core::Localizar(g.estado.bloco0.participantes, std::make_pair(tipo, numero));
+    return r ? std::string(core::AparadoEFD(r->UF)) : std::string();
 }
 
 }  // namespace blocks

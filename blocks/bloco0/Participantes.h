@@ -17,6 +17,9 @@ namespace blocks {
 // mesmo código sem ler o ERP de novo. Sempre devolve um código, também sem cadastro.
 std::string CodigoParticipante(core::Geracao& g, char tipo, int numero, std::string_view origem);
 
+// A UF do cadastro de um participante já pedido a CodigoParticipante; vazia antes disso ou sem cadastro.
+std::string UFParticipante(const core::Geracao& g, char tipo, int numero);
+
 // COD_BACEN_PA do país do ERP, ou o próprio código quando o país não está em PAIS.
 std::string CodigoPais(const core::Geracao& g, const std::string& paisErp);
 

@@ -38,6 +38,7 @@ struct TRegistros0175 {
 struct TParticipanteResolvido {
     std::string COD_PART;
     bool gravado = false;  // false: não localizado, as mensagens se repetem com cada origem
+    std::string UF;        // do cadastro: a UF das apurações por participante (ICMS-ST)
 };
 
 // cdsReg0200: um item por código, na ordem de COD_ITEM.

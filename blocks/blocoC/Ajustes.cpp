@@ -10,6 +10,7 @@
 #include "blocks/blocoC/NotasSaida.h"
 #include "blocks/blocoC/Ret.h"
 #include "blocks/blocoE/ApuracaoIcms.h"
+#include "blocks/blocoE/ApuracaoST.h"
 #include "core/Formatacao.h"
 #include "core/Geracao.h"
 #include "util/Texto.h"
@@ -23,6 +24,27 @@ using core::R;
 
 namespace {
 
+// Para os grupos do RET cujo parâmetro do código está vazio: a natureza do ajuste (estorno de débito
+// ou de crédito da apuração normal para a primeira sub-apuração, a do RET), que leva o valor aos
+// mesmos totais que o código levaria. Nunca vai ao arquivo.
+std::string_view NaturezaSemCodigo(std::string_view codObs) {
+    if (codObs == "OBDRET") return "..23";
+    if (codObs == "OBCRET") return "..53";
+    return {};
+}
+
+void AcumularSubApuracao(core::Geracao& g, std::string_view codAj, Dinheiro valor) {
+    if (codAj.size() < 4 || codAj[3] < '3' || codAj[3] > '8') return;
+    TTotaisSubApuracao& t = g.estado.blocoC.subApuracoes[codAj[3]];
+    switch (codAj[2]) {
+        case '2': t.debitos += valor; break;
+        case '5': t.creditos += valor; break;
+        case '6': t.deducoes += valor; break;
+        case '7': t.debitosEspeciais += valor; break;
+        default: break;
+    }
+}
+
 void GravarLinhaAjuste(core::Geracao& g, const char* reg, const TLinhaAjuste& l) {
     core::TRegistroEFD r;
     r.SetCampo("REG", reg);
@@ -34,6 +56,7 @@ void GravarLinhaAjuste(core::Geracao& g, const char* reg, const TLinhaAjuste& l)
     r.SetCampo("VL_ICMS", FormatarValorDecimilesimos(l.valor, 2));
     r.SetCampo("VL_OUTROS", FormatarValorDecimilesimos(l.outros, 2));
     g.GravarRegistro(r);
+    ApurarAjusteDocumento(g, reg, l.COD_AJ, Dinheiro::DeDecimilesimos(l.valor));
 }
 
 // Textos do C195 de cada grupo: o do 0460 e o complementar.
@@ -65,6 +88,22 @@ std::string FormatarMilhares(double valor) {
 }
 
 }  // namespace
+
+void ApurarAjusteDocumento(core::Geracao& g, std::string_view origem, std::string_view codAj, Dinheiro valor) {
+    AcumularApuracaoICMS(g, {.origem = origem, .codAj = codAj, .valorAjuste = valor});
+    AcumularAjusteDocumentoST(g, codAj, valor);
+    AcumularSubApuracao(g, codAj, valor);
+}
+
+bool CodigoAjusteInformado(core::Geracao& g, const std::string& codigo, std::string_view parametro,
+                           std::string_view ajustes) {
+    if (!core::AparadoEFD(codigo).empty()) return true;
+    g.AdicionarErro("C197",
+                    "O parâmetro {} não foi configurado: os ajustes de {} ficaram fora do arquivo (C197), com o "
+                    "valor mantido na apuração. Informe o código de ajuste no diálogo de parâmetros.",
+                    parametro, ajustes);
+    return false;
+}
 
 bool CodigoAjusteConfigurado(core::Geracao& g, const std::string& codigo, std::string_view parametro,
                              std::string_view ajustes) {
@@ -127,8 +166,8 @@ void AjustesItemSaida(core::Geracao& g, TDocumentoSaida& doc, const TItemSaida& 
     const TNotaSaida& ns = doc.nota;
     const core::TParametros& p = g.params;
     if (item.VRICM_SA > 0 && RetAplicavel(g, ns.FILIAL_NS, ns.SERIE_NS) &&
-        CfopGeraRet(g, ns.FILIAL_NS, item.CFOP_SA, ns.INSCEST_NS) &&
-        CodigoAjusteConfigurado(g, p.AJ_RET_DEBITO_COD, "AJ_RET_DEBITO_COD", util::W("débito do RET"))) {
+        CfopGeraRet(g, ns.FILIAL_NS, item.CFOP_SA, ns.INSCEST_NS)) {
+        CodigoAjusteInformado(g, p.AJ_RET_DEBITO_COD, "AJ_RET_DEBITO_COD", util::W("débito do RET"));
         AcumularAjusteItem(g, doc, item, "OBDRET", p.AJ_RET_DEBITO_COD, p.AJ_RET_DEBITO_DESC, item.VRICM_SA,
                            item.ALIQICM_SA, item.BICM_SA);
         if (p.RET_ECOMMERCE) {
@@ -149,9 +188,12 @@ void GravarGrupoAjuste(core::Geracao& g, TAjustesDocumento& ajustes, std::string
     if (ajustes.cdsRegC197.empty()) return;
     const TextosGrupo textos = TextosDoGrupo(g, codObs, filial);
     GravarObservacao(g, "C195", std::string(codObs), textos.texto0460, textos.complementar);
-    TEstadoBlocoC& totais = g.estado.blocoC;
     for (const TRegC197& a : ajustes.cdsRegC197) {
         if (a.COD_OBS != codObs) continue;
+        if (core::AparadoEFD(a.COD_AJ).empty()) {
+            ApurarAjusteDocumento(g, "C197", NaturezaSemCodigo(codObs), Dinheiro::DeDecimilesimos(a.VL_ICMS));
+            continue;
+        }
         GravarC197(g, {.COD_AJ = a.COD_AJ,
                        .DESCR_COMPL_AJ = a.DESCR_COMPL_AJ,
                        .COD_ITEM = a.COD_ITEM,
@@ -159,10 +201,6 @@ void GravarGrupoAjuste(core::Geracao& g, TAjustesDocumento& ajustes, std::string
                        .aliquota = a.ALIQ_ICMS,
                        .valor = a.VL_ICMS,
                        .outros = a.VL_OUTROS});
-        const Dinheiro valor = Dinheiro::DeDecimilesimos(a.VL_ICMS);
-        AcumularApuracaoICMS(g, {.origem = "C197", .codAj = a.COD_AJ, .valorAjuste = valor});
-        if (codObs == "OBDRET") totais.debitoSubApuracao += valor;
-        if (codObs == "OBCRET") totais.creditoSubApuracao += valor;
     }
 }
 

@@ -44,14 +44,25 @@ struct TLinhaAjuste {
     std::string_view COD_AJ{}, DESCR_COMPL_AJ{}, COD_ITEM{};
     int64_t base = 0, aliquota = 0, valor = 0, outros = 0;
 };
+// A linha, com o seu valor levado às apurações pelo código (ApurarAjusteDocumento).
 void GravarC197(core::Geracao& g, const TLinhaAjuste& l);
 // D197 dos conhecimentos e documentos do bloco D.
 void GravarD197(core::Geracao& g, const TLinhaAjuste& l);
+
+// O valor de um ajuste do documento ('origem' "C197" ou "D197") em cada apuração que o código pede:
+// a do ICMS (E110), a do ICMS-ST (E210, quarta posição "1") e a sub-apuração do indicador da quarta
+// posição ("3" a "8": 1920). Um ajuste é um valor só em cada uma delas.
+void ApurarAjusteDocumento(core::Geracao& g, std::string_view origem, std::string_view codAj, core::Dinheiro valor);
 
 // Código de ajuste de um parâmetro (nome em 'parametro') preenchido; vazio vai para a lista de erros,
 // e quem chama deixa os ajustes de 'ajustes' fora do arquivo e da apuração.
 bool CodigoAjusteConfigurado(core::Geracao& g, const std::string& codigo, std::string_view parametro,
                              std::string_view ajustes);
+// O mesmo para um ajuste cujo valor a apuração conhece sem o código (débito e crédito do RET, ICMS-ST
+// do frete): vazio, a linha fica fora do arquivo, o valor fica nos totais e a lista de erros diz o
+// parâmetro.
+bool CodigoAjusteInformado(core::Geracao& g, const std::string& codigo, std::string_view parametro,
+                           std::string_view ajustes);
 
 // Débito do RET e ICMS repassado do item corrente, depois do seu C190.
 void AjustesItemSaida(core::Geracao& g, TDocumentoSaida& doc, const TItemSaida& item);
@@ -75,12 +86,12 @@ void GravarObservacaoFiscal(core::Geracao& g, const std::string& codigo, std::st
 std::string SubstituirMarcadores(std::string texto, std::string_view lista);
 
 // AjustesFrete.cpp: o ICMS-ST do frete da nota de saída.
-// Com valores a lançar, o código do ajuste e, fora do débito especial ("71"), o código do E220 têm de
-// estar nos parâmetros; sem eles o ajuste fica fora do arquivo e da apuração, e a lista de erros diz
-// o que preencher.
-bool FreteConfigurado(core::Geracao& g, const std::string& codigo, std::string_view parametro);
-// O ICMS-ST do frete na apuração do ST da UF, com o E220 de AJ_APUR_CONHEC_SAIDA_COD.
-void AcumularST(core::Geracao& g, std::string_view uf, const std::string& codigo, core::Dinheiro valor);
+// O ICMS-ST do frete na apuração do ST, uma vez só: o C197/D197 do código 'codigo' (do parâmetro
+// 'parametro') já o leva ao E210 quando é um código do ST; senão ele entra pelo E220 de
+// AJ_APUR_CONHEC_SAIDA_COD, na UF 'uf'. Os dois códigos que o contariam duas vezes, ou nenhum código
+// que o conte, vão para a lista de erros.
+void ApurarFreteST(core::Geracao& g, std::string_view uf, const std::string& codigo, std::string_view parametro,
+                   core::Dinheiro valor);
 // C195 ou D195 ('registro') do conhecimento do frete: "STTRNP" emitido no período, "STTRFP" depois.
 void ObservacaoPeriodoConhecimento(core::Geracao& g, std::string_view registro, bool posterior);
 bool TransportadorAutonomo(const TNotaSaida& ns);

@@ -1,6 +1,7 @@
 // ICMS-ST do frete das notas de saída: a observação de cada situação do transporte e, quando o
 // remetente responde pelo imposto, o C197 do frete (autônomo ou conhecimentos de FRETE_NOTAFISCAL)
-// e os valores da apuração do ST (E210, E220, E250).
+// e o valor na apuração do ST uma vez só (pelo C197, ou pelo E220 quando o código do C197 não é do
+// ST), com a obrigação do E250 do débito especial.
 #include <vector>
 
 #include "blocks/bloco0/NaturezasObservacoes.h"
@@ -47,26 +48,24 @@ std::string DocumentoTransportador(const std::string& digitos) {
     return "CPF: " + digitos;
 }
 
-// O frete de autônomo tem valores e o código do ajuste está nos parâmetros.
+// O frete de autônomo tem valores e o código do ajuste está nos parâmetros: o C197 é devido. Sem o
+// código a lista de erros diz o parâmetro, e o valor vai à apuração do ST assim mesmo.
 bool AjusteAutonomoDevido(core::Geracao& g, const TNotaSaida& ns) {
-    const core::TParametros& p = g.params;
     if (ns.FRETEICMS_NS <= 0 && ns.VRICMFRETE_NS <= 0) return false;
-    if (p.AJ_FRETE_AUTONOMO_COD.empty()) {
-        g.AdicionarErro("C197", "O parametro com o cód. ajuste para frete de autonomo não foi configurado.");
-        return false;
-    }
-    return FreteConfigurado(g, p.AJ_FRETE_AUTONOMO_COD, "AJ_FRETE_AUTONOMO_COD");
+    return CodigoAjusteInformado(g, g.params.AJ_FRETE_AUTONOMO_COD, "AJ_FRETE_AUTONOMO_COD",
+                                 "ICMS-ST do frete de autônomo");
 }
 
-void LancamentosAutonomo(core::Geracao& g, const TNotaSaida& ns) {
+void LancamentosAutonomo(core::Geracao& g, const TNotaSaida& ns, bool ajuste) {
     const core::TParametros& p = g.params;
-    if (ns.VRICMFRETE_NS > 0)
-        AcumularST(g, core::kUFEmpresa, p.AJ_FRETE_AUTONOMO_COD, Dinheiro::DeReal(ns.VRICMFRETE_NS));
-    GravarC197(g, {.COD_AJ = p.AJ_FRETE_AUTONOMO_COD,
-                   .DESCR_COMPL_AJ = p.AJ_FRETE_AUTONOMO_DESC,
-                   .base = R(ns.FRETEICMS_NS * 10000),
-                   .aliquota = R(ns.ALIQICMFRETE_NS * 10000),
-                   .valor = R(ns.VRICMFRETE_NS * 10000)});
+    if (ajuste)
+        GravarC197(g, {.COD_AJ = p.AJ_FRETE_AUTONOMO_COD,
+                       .DESCR_COMPL_AJ = p.AJ_FRETE_AUTONOMO_DESC,
+                       .base = R(ns.FRETEICMS_NS * 10000),
+                       .aliquota = R(ns.ALIQICMFRETE_NS * 10000),
+                       .valor = R(ns.VRICMFRETE_NS * 10000)});
+    ApurarFreteST(g, core::kUFEmpresa, p.AJ_FRETE_AUTONOMO_COD, "AJ_FRETE_AUTONOMO_COD",
+                  Dinheiro::DeReal(ns.VRICMFRETE_NS));
 }
 
 // Um conhecimento ligado à nota, dividido igualmente entre as notas que ele transporta.
@@ -78,15 +77,29 @@ struct ConhecimentoFrete {
 
 }  // namespace
 
-bool FreteConfigurado(core::Geracao& g, const std::string& codigo, std::string_view parametro) {
-    if (!CodigoAjusteConfigurado(g, codigo, parametro, "ICMS-ST do frete")) return false;
-    if (PosicoesTresQuatro(codigo) == "71") return true;
-    return CodigoAjusteConfigurado(g, g.params.AJ_APUR_CONHEC_SAIDA_COD, "AJ_APUR_CONHEC_SAIDA_COD",
-                                   "ICMS-ST do frete");
-}
-
-void AcumularST(core::Geracao& g, std::string_view uf, const std::string& codigo, Dinheiro valor) {
-    AcumularApuracaoST(g, uf, codigo, g.params.AJ_APUR_CONHEC_SAIDA_COD, g.params.AJ_APUR_CONHEC_SAIDA_DESC, valor);
+void ApurarFreteST(core::Geracao& g, std::string_view uf, const std::string& codigo, std::string_view parametro,
+                   Dinheiro valor) {
+    if (valor <= Dinheiro{}) return;
+    const core::TParametros& p = g.params;
+    const bool codigoApuracao = !core::AparadoEFD(p.AJ_APUR_CONHEC_SAIDA_COD).empty();
+    if (AjusteDocumentoST(codigo)) {
+        // O débito especial ("71") nunca teve E220; os outros códigos do ST o teriam duas vezes.
+        if (codigoApuracao && PosicoesTresQuatro(codigo) != "71")
+            g.AdicionarErro("E220",
+                            "O ICMS-ST do frete foi contado uma vez só: o código {} do parâmetro {} já o leva ao "
+                            "E210 pelo ajuste do documento, e o código {} do parâmetro AJ_APUR_CONHEC_SAIDA_COD o "
+                            "levaria de novo pelo E220. Deixe AJ_APUR_CONHEC_SAIDA_COD em branco ou use em {} um "
+                            "código que não seja do ST.",
+                            codigo, parametro, p.AJ_APUR_CONHEC_SAIDA_COD, parametro);
+        return;
+    }
+    if (!codigoApuracao)
+        g.AdicionarErro("E220",
+                        "O parâmetro AJ_APUR_CONHEC_SAIDA_COD não foi configurado e o código do parâmetro {} não "
+                        "leva o ICMS-ST do frete ao E210: o valor ficou em outros débitos do ST, sem o E220. "
+                        "Informe o código de ajuste da apuração no diálogo de parâmetros.",
+                        parametro);
+    AcumularAjusteApuracaoST(g, uf, p.AJ_APUR_CONHEC_SAIDA_COD, p.AJ_APUR_CONHEC_SAIDA_DESC, valor);
 }
 
 void ObservacaoPeriodoConhecimento(core::Geracao& g, std::string_view registro, bool posterior) {
@@ -119,7 +132,7 @@ void AjusteFreteSaida(core::Geracao& g, const TNotaSaida& ns) {
         ObservacaoFrete(g, ns, "STTRAU",
                         "ICMS ST de Transporte – responsabilidade do alienante/remetente – Transportador Autônomo",
                         ajuste);
-        if (ajuste) LancamentosAutonomo(g, ns);
+        LancamentosAutonomo(g, ns, ajuste);
     } else if (ns.TPFRETE_NS == "2") {
         ObservacaoFrete(g, ns, "STTRFO", "ICMS ST de Transporte – Não se aplica o regime - Transporte FOB");
     } else if (TransportadorNaoInscritoMG(g, ns)) {
@@ -176,17 +189,16 @@ void AjusteConhecimentosFrete(core::Geracao& g, const TNotaSaida& ns) {
     }
     int64_t base = 0, icms = 0;
     for (const ConhecimentoFrete& k : conhecimentos) base += k.base, icms += k.icms;
-    const bool ajuste =
-        (base > 0 || icms > 0) && FreteConfigurado(g, p.AJ_CONHEC_SAIDA_COD, "AJ_CONHEC_SAIDA_COD");
+    const bool ajuste = base > 0 || icms > 0;
     ObservacaoFrete(g, ns, "STTRAN", "ST Transporte A apurar", ajuste);
     if (!ajuste) return;
-    for (const ConhecimentoFrete& k : conhecimentos)
-        if (k.icms > 0) AcumularST(g, k.uf, p.AJ_CONHEC_SAIDA_COD, Dinheiro::DeDecimilesimos(k.icms));
     GravarC197(g, {.COD_AJ = p.AJ_CONHEC_SAIDA_COD,
                    .DESCR_COMPL_AJ = p.AJ_CONHEC_SAIDA_DESC,
                    .base = base,
                    .aliquota = R(conhecimentos.back().aliquota * 10000),
                    .valor = icms});
+    for (const ConhecimentoFrete& k : conhecimentos)
+        ApurarFreteST(g, k.uf, p.AJ_CONHEC_SAIDA_COD, "AJ_CONHEC_SAIDA_COD", Dinheiro::DeDecimilesimos(k.icms));
 }
 
 void AjusteFreteAutonomoMG(core::Geracao& g, const TNotaSaida& ns) {
@@ -196,17 +208,17 @@ void AjusteFreteAutonomoMG(core::Geracao& g, const TNotaSaida& ns) {
     const double base = p.PERC_BASE_FRETE <= 0 ? ns.BICMFRETE_NS * 0.8 : ns.BICMFRETE_NS;
     const double icms = base * ns.ALIQICMFRETE_NS / 100;
     const std::string& codigo = p.AJ_FRETE_AUT_TRFMG_COD;
-    const bool ajuste = (base > 0 || icms > 0) && FreteConfigurado(g, codigo, "AJ_FRETE_AUT_TRFMG_COD");
+    const bool ajuste = base > 0 || icms > 0;
     if (ajuste || !NotaConsumidor(ns))
         GravarObservacao(g, "C195", "STAUFM", "ICMS ST de Transporte",
                          DocumentoTransportador(core::SomenteNumeros(ns.CNPJ_TRANSPORTADOR)));
     if (ajuste) {
-        if (icms > 0) AcumularST(g, core::kUFEmpresa, codigo, Dinheiro::DeReal(icms));
         GravarC197(g, {.COD_AJ = codigo,
                        .DESCR_COMPL_AJ = p.AJ_FRETE_AUT_TRFMG_DESC,
                        .base = R(base * 10000),
                        .aliquota = R(ns.ALIQICMFRETE_NS * 10000),
                        .valor = R(icms * 10000)});
+        ApurarFreteST(g, core::kUFEmpresa, codigo, "AJ_FRETE_AUT_TRFMG_COD", Dinheiro::DeReal(icms));
     }
     if (PosicoesTresQuatro(codigo) == "71") {
         util::TData seguinte(p.DATA_INI.SoData());

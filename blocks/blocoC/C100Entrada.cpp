@@ -97,6 +97,7 @@ TTotaisEntrada TotaisItensEntrada(const core::Geracao& g, const std::vector<TIte
         t.cofins += R(i.VALOR_COFINS * 10000);
         if (i.DESPES_EMP > 0) t.despesas += R(i.DESPES_EMP * 10000);
         if (i.TOT_DESCTO_SUFRAMA_EMP > 0) t.abatimentos += R(i.TOT_DESCTO_SUFRAMA_EMP * 10000);
+        if (i.ST_CREDITADO) t.baseSTCreditado += i.ST_BASE, t.stCreditado += i.ST_ICMS;
         if (i.VRIPI <= 0) continue;
         // FENUKA: o IPI dos materiais de uso e consumo (tipos fiscais fora de 01 e 06) é despesa.
         const bool ipiDespesa = fenuka && !i.TIPO_FISCAL_MP.empty() && i.TIPO_FISCAL_MP != "06" &&
@@ -142,8 +143,8 @@ void GerarC100Entrada(core::Geracao& g, TDocumentoEntrada& doc) {
     r.SetCampo("VL_OUT_DA", soma(ne.VRDESPESA_NE, outras));
     r.SetCampo("VL_BC_ICMS", valor(ne.BICM_NE));
     r.SetCampo("VL_ICMS", valor(ne.VRICM_NE));
-    r.SetCampo("VL_BC_ICMS_ST", valor(0));
-    r.SetCampo("VL_ICMS_ST", valor(0));
+    r.SetCampo("VL_BC_ICMS_ST", FormatarValorDecimilesimos(t.baseSTCreditado, 2));
+    r.SetCampo("VL_ICMS_ST", FormatarValorDecimilesimos(t.stCreditado, 2));
     r.SetCampo("VL_IPI", FormatarValorDecimilesimos(t.ipi, 2));
     r.SetCampo("VL_PIS", FormatarValorDecimilesimos(t.pis, 2));
     r.SetCampo("VL_COFINS", FormatarValorDecimilesimos(t.cofins, 2));
@@ -187,7 +188,7 @@ void GerarC101Devolucao(core::Geracao& g, TDocumentoEntrada& doc) {
     r.SetCampo("VL_ICMS_UF_DEST", FormatarValor(ufDest, 2));
     r.SetCampo("VL_ICMS_UF_REM", FormatarValor(ufRemet, 2));
     g.GravarRegistro(r);
-    AcumularCreditoDifalDevolucao(g, uf, ufRemet, ufDest);
+    AcumularCreditoDifalDevolucao(g, uf, ufRemet, ufDest, fcp);
 }
 
 }  // namespace blocks

@@ -7,12 +7,10 @@
 
 namespace blocks {
 
-void GravarC190(core::Geracao& g, const ResumoC190& resumo, std::string_view ufST) {
+void GravarC190(core::Geracao& g, const ResumoC190& resumo, std::string_view ufST, std::string_view codSit) {
     using core::FormatarValorDecimilesimos;
     core::TRegistroEFD r;
-    bool comST = false;
     for (const auto& [chave, c190] : resumo) {
-        comST |= c190.VL_ICMS_ST > 0;
         const auto& [cst, cfop, aliquota] = chave;
         r.Clear();
         r.SetCampo("REG", "C190");
@@ -28,8 +26,12 @@ void GravarC190(core::Geracao& g, const ResumoC190& resumo, std::string_view ufS
         r.SetCampo("VL_IPI", FormatarValorDecimilesimos(c190.VL_IPI, 2));
         r.SetCampo("COD_OBS", c190.COD_OBS);
         g.GravarRegistro(r);
+        AcumularDocumentoST(g, {.origem = "C190",
+                                .uf = ufST,
+                                .cfop = cfop,
+                                .codSit = codSit,
+                                .valor = core::Dinheiro::DeDecimilesimos(c190.VL_ICMS_ST)});
     }
-    if (comST) MarcarMovimentoST(g, ufST);
 }
 
 }  // namespace blocks

@@ -22,8 +22,8 @@ using ChaveC190 = std::tuple<std::string, std::string, int64_t>;
 // cdsRegC190: o resumo de um documento, que nasce vazio com ele.
 using ResumoC190 = std::map<ChaveC190, TRegC190>;
 
-// Uma linha por registro do resumo, em ordem de CST, CFOP e alíquota. Com ICMS-ST no resumo, a
-// 'ufST' passa a ter a sua apuração do ST (E200).
-void GravarC190(core::Geracao& g, const ResumoC190& resumo, std::string_view ufST);
+// Uma linha por registro do resumo, em ordem de CST, CFOP e alíquota. O ICMS-ST de cada linha vai à
+// apuração do ST da UF do participante ('ufST'), pelo CFOP da linha e a situação do documento.
+void GravarC190(core::Geracao& g, const ResumoC190& resumo, std::string_view ufST, std::string_view codSit);
 
 }  // namespace blocks

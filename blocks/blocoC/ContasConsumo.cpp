@@ -1,8 +1,10 @@
 // C500 e C590 das contas de consumo, lidas pelas notas de entrada.
 #include "blocks/blocoC/ContasConsumo.h"
 
+#include "blocks/bloco0/Participantes.h"
 #include "blocks/blocoC/NotasEntrada.h"
 #include "blocks/blocoD/DocumentosEntradaD.h"
+#include "blocks/blocoE/ApuracaoST.h"
 #include "core/Formatacao.h"
 #include "core/Geracao.h"
 
@@ -60,7 +62,14 @@ void GerarC500(core::Geracao& g, const TDocumentoEntrada& doc) {
 }
 
 void GerarC590(core::Geracao& g, const TDocumentoEntrada& doc) {
-    GravarResumoDocumento(g, doc.nota, "C590", "VL_BC_ICMS_ST", "VL_ICMS_ST");
+    const TNotaEntrada& ne = doc.nota;
+    GravarResumoDocumento(g, ne, "C590", "VL_BC_ICMS_ST", "VL_ICMS_ST");
+    // O ST da conta dá à UF do fornecedor a sua apuração do ST.
+    AcumularDocumentoST(g, {.origem = "C590",
+                            .uf = UFParticipante(g, ne.CLIFOR_NE.empty() ? ' ' : ne.CLIFOR_NE[0], ne.FORNEC_NE),
+                            .cfop = ne.NATOPER_NE,
+                            .codSit = doc.codSit,
+                            .valor = core::Dinheiro::DeReal(ne.VRICMSSUBST_NE)});
 }
 
 void GerarContaConsumo(core::Geracao& g, const TDocumentoEntrada& doc) {

@@ -13,7 +13,6 @@
 #include "blocks/bloco0/Participantes.h"
 #include "blocks/blocoC/Ajustes.h"
 #include "blocks/blocoC/NotasSaida.h"
-#include "blocks/blocoE/ApuracaoIcms.h"
 #include "blocks/blocoE/ApuracaoST.h"
 #include "core/Empresa.h"
 #include "core/Formatacao.h"
@@ -203,8 +202,8 @@ std::string ItemDoAjuste(core::Geracao& g, const std::string& codigo, const TCha
 
 char Posicao(std::string_view codigo, size_t i) { return codigo.size() > i ? codigo[i] : '\0'; }
 
-// A informação com ajustes: um C195 e um C197 por ajuste; os débitos e créditos da sub-apuração e,
-// nas entradas, o ST dos ajustes "71".
+// A informação com ajustes: um C195 e um C197 por ajuste e, nas entradas, a obrigação do ST dos
+// ajustes "71".
 void AjustesDaInformacao(core::Geracao& g, const TChaveInformacao& c, const TInformacao& inf,
                          const std::vector<TAjusteInformado>& ajustesInformados, TAjustesDocumento& ajustes) {
     ajustes.cdsRegC195.push_back({inf.COD_INF_IC, inf.TXT_COMPL_IC, inf.OBS_OBS});
@@ -225,16 +224,12 @@ void AjustesDaInformacao(core::Geracao& g, const TChaveInformacao& c, const TInf
                                       .ALIQ_ICMS = core::EmDecimilesimos(a.ALIQ_ICMS_AJ),
                                       .VL_ICMS = core::EmDecimilesimos(a.VL_ICMS_AJ),
                                       .VL_OUTROS = core::EmDecimilesimos(a.VL_OUTROS_AJ)});
-        const Dinheiro valor = Dinheiro::DeReal(a.VL_ICMS_AJ);
-        const char c3 = Posicao(a.COD_AJUSTE_AJ, 2), c4 = Posicao(a.COD_AJUSTE_AJ, 3);
-        const bool c4SubApuracao = c4 >= '3' && c4 <= '8';
-        if (c3 == '5' && c4SubApuracao) g.estado.blocoC.creditoSubApuracao += valor;
-        if (c3 == '2' && c4SubApuracao) g.estado.blocoC.debitoSubApuracao += valor;
-        if (c.direcao == 'E' && c3 == '7' && c4 == '1') {
+        // O valor vai às apurações com a linha (GravarC195C197); o débito especial do ST das entradas
+        // tem aqui a sua obrigação.
+        if (c.direcao == 'E' && Posicao(a.COD_AJUSTE_AJ, 2) == '7' && Posicao(a.COD_AJUSTE_AJ, 3) == '1') {
             const core::TFilial* filial = g.filiais.Localizar(g.params.FILIAL);
-            AcumularObrigacaoST(g, core::kUFEmpresa, "001", valor, c.entrada, a.DESC_COMPL_AJ,
-                                core::SomenteNumeros(filial ? filial->COD_RECEITA_ICMSST_AREC_FI : ""));
-            AcumularApuracaoST(g, core::kUFEmpresa, a.COD_AJUSTE_AJ, "", a.DESC_COMPL_AJ, valor);
+            AcumularObrigacaoST(g, core::kUFEmpresa, "001", Dinheiro::DeReal(a.VL_ICMS_AJ), c.entrada,
+                                a.DESC_COMPL_AJ, core::SomenteNumeros(filial ? filial->COD_RECEITA_ICMSST_AREC_FI : ""));
         }
     }
 }
@@ -469,8 +464,6 @@ void GravarC195C197(core::Geracao& g, TAjustesDocumento& ajustes) {
                            .aliquota = a.ALIQ_ICMS,
                            .valor = a.VL_ICMS,
                            .outros = a.VL_OUTROS});
-            AcumularApuracaoICMS(
-                g, {.origem = "C197", .codAj = a.COD_AJ, .valorAjuste = Dinheiro::DeDecimilesimos(a.VL_ICMS)});
         }
     }
 }

@@ -14,6 +14,7 @@
 #include "blocks/blocoC/NotasSaida.h"
 #include "blocks/blocoE/ApuracaoIcms.h"
 #include "blocks/blocoE/ApuracaoIpi.h"
+#include "blocks/blocoE/ApuracaoST.h"
 #include "core/Formatacao.h"
 #include "core/Geracao.h"
 #include "core/LimpezaTexto.h"
@@ -260,9 +261,9 @@ void GerarC170Entrada(core::Geracao& g, TDocumentoEntrada& doc, const TItemEntra
     r.SetCampo("VL_BC_ICMS", FormatarValor(i.ALIQICMS != 0 ? i.BASEICMS : 0, 2));
     r.SetCampo("ALIQ_ICMS", FormatarValor(i.ALIQICMS, 2));
     r.SetCampo("VL_ICMS", FormatarValor(i.VRICMS, 2));
-    r.SetCampo("VL_BC_ICMS_ST", FormatarValor(0, 2));
-    r.SetCampo("ALIQ_ST", FormatarValor(0, 2));
-    r.SetCampo("VL_ICMS_ST", FormatarValor(0, 2));
+    r.SetCampo("VL_BC_ICMS_ST", FormatarValorDecimilesimos(i.ST_CREDITADO ? i.ST_BASE : 0, 2));
+    r.SetCampo("ALIQ_ST", FormatarValor(i.ST_CREDITADO ? ne.ALIQ_ICMS_ST_NE : 0, 2));
+    r.SetCampo("VL_ICMS_ST", FormatarValorDecimilesimos(i.ST_CREDITADO ? i.ST_ICMS : 0, 2));
     r.SetCampo("IND_APUR", "0");
     r.SetCampo("CST_IPI", cstIpi);
     r.SetCampo("COD_ENQ", "");
@@ -284,7 +285,8 @@ void GerarC170Entrada(core::Geracao& g, TDocumentoEntrada& doc, const TItemEntra
 
 void AcumularC190Entrada(const core::Geracao& g, TDocumentoEntrada& doc, const TItemEntrada& i) {
     TRegC190& c190 = doc.cdsRegC190[ChaveC190{i.CST, i.CFOP, EmDecimilesimos(i.ALIQICMS)}];
-    c190.VL_OPR += EmDecimilesimos(i.PRREAL);
+    c190.VL_OPR += EmDecimilesimos(i.PRREAL) + i.ST_ICMS;
+    if (i.ST_CREDITADO) c190.VL_BC_ICMS_ST += i.ST_BASE, c190.VL_ICMS_ST += i.ST_ICMS;
     if (i.BASEICMS > 0) c190.VL_BC_ICMS += EmDecimilesimos(i.BASEICMS);
     c190.VL_ICMS += EmDecimilesimos(i.VRICMS);
     const std::string tributacao = i.CST.size() >= 3 ? i.CST.substr(1, 2) : std::string();
@@ -347,6 +349,24 @@ void CarregarItensEntrada(core::Geracao& g, const TNotaEntrada& ne, TConsultasIt
     if (!Ler(g, consultas.mprima, SqlEntMP(), kColunasMPrima, ne, itens))
         Ler(g, consultas.produto, SqlEntProd(), kColunasProduto, ne, itens);
     JuntarLinhasSemGrade(g, itens);
+    RepartirSTEntrada(ne, itens);
+}
+
+void RepartirSTEntrada(const TNotaEntrada& ne, std::vector<TItemEntrada>& itens) {
+    const int64_t st = EmDecimilesimos(ne.VRICMSSUBST_NE), base = EmDecimilesimos(ne.BICMSSUBST_NE);
+    if (itens.empty() || (st <= 0 && base <= 0)) return;
+    double total = 0;
+    for (const TItemEntrada& i : itens) total += i.PRREAL;
+    int64_t stRepartido = 0, baseRepartida = 0;
+    for (TItemEntrada& i : itens) {
+        const double parte = total > 0 ? i.PRREAL / total : 0;
+        i.ST_ICMS = R(core::Arredondar(static_cast<double>(st) * parte / 10000, 2) * 10000);
+        i.ST_BASE = R(core::Arredondar(static_cast<double>(base) * parte / 10000, 2) * 10000);
+        i.ST_CREDITADO = CfopCreditoST(i.CFOP);
+        stRepartido += i.ST_ICMS, baseRepartida += i.ST_BASE;
+    }
+    itens.front().ST_ICMS += st - stRepartido;
+    itens.front().ST_BASE += base - baseRepartida;
 }
 
 bool CfopDevolucao(const core::Geracao& g, const std::string& cfop) {

@@ -8,6 +8,7 @@
 
 #include "blocks/DocumentosPeriodo.h"
 #include "blocks/bloco0/NaturezasObservacoes.h"
+#include "blocks/bloco0/Participantes.h"
 #include "blocks/blocoC/ContasConsumo.h"
 #include "blocks/blocoC/InfComplementar.h"
 #include "blocks/blocoE/ApuracaoIcms.h"
@@ -138,7 +139,9 @@ void ProcessarNotaMercadorias(core::Geracao& g, TDocumentoEntrada& doc, TConsult
     if (comImportacao.count({ne.FILIAL_NE, ne.FORNEC_NE, ne.DOCTO_NE, ne.SERIE_NE})) GerarC120(g, ne);
     if (doc.modelo == "01" && !(ne.NATOPER_NE.size() > 1 && ne.NATOPER_NE[1] == '2')) GerarC140C141(g, ne);
     ProcessarItensEntrada(g, doc);
-    GravarC190(g, doc.cdsRegC190, core::kUFEmpresa);  // o ST das compras é o da UF da filial
+    // O ST creditado (devoluções e ressarcimentos) é da apuração da UF do participante.
+    GravarC190(g, doc.cdsRegC190, UFParticipante(g, ne.CLIFOR_NE.empty() ? ' ' : ne.CLIFOR_NE[0], ne.FORNEC_NE),
+               doc.codSit);
     if (ajustesRet) {
         GravarGrupoAjuste(g, doc.ajustes, "OBCRET", ne.FILIAL_NE);
         GravarGrupoAjuste(g, doc.ajustes, "OBERET", ne.FILIAL_NE);

@@ -64,6 +64,10 @@ struct TItemEntrada {
     int FILIAL_DEVOL = 0, NF_DEVOL = 0, ITEM_DEVOL = 0;
     std::string SERIE_DEVOL;
     int ID_PROD_ITEM_ESTOQUE_EMP = 0;
+    // A parte do item no ICMS-ST da nota (RepartirSTEntrada), em décimos de milésimo; creditada nas
+    // devoluções de vendas com ST e nos ressarcimentos.
+    int64_t ST_BASE = 0, ST_ICMS = 0;
+    bool ST_CREDITADO = false;
 };
 
 // Os registros de um documento, reaproveitados de um documento para o outro.
@@ -123,12 +127,18 @@ void GerarC101Devolucao(core::Geracao& g, TDocumentoEntrada& doc);
 // Totais dos itens que vão ao C100, em décimos de milésimo.
 struct TTotaisEntrada {
     int64_t mercadorias = 0, descontos = 0, pis = 0, cofins = 0, despesas = 0, abatimentos = 0, ipi = 0;
+    int64_t baseSTCreditado = 0, stCreditado = 0;
 };
 TTotaisEntrada TotaisItensEntrada(const core::Geracao& g, const std::vector<TItemEntrada>& itens);
 
 // ItensEntrada.cpp
 void CarregarItensEntrada(core::Geracao& g, const TNotaEntrada& ne, TConsultasItensEntrada& consultas,
                           std::vector<TItemEntrada>& itens);
+// O ICMS-ST destacado na nota repartido pelos itens na proporção do seu valor (o resto do
+// arredondamento no primeiro): entra no valor da operação de todos (C190 VL_OPR, como no VL_DOC) e é
+// crédito do ST (VL_BC_ICMS_ST, VL_ICMS_ST do C170, C190 e C100) só nos itens de devolução de venda
+// com ST e de ressarcimento; nas outras entradas a empresa não tem o crédito.
+void RepartirSTEntrada(const TNotaEntrada& ne, std::vector<TItemEntrada>& itens);
 bool LinhaComGrade(const core::Geracao& g, const TItemEntrada& item);
 // Junta as linhas sem grade de um mesmo item na primeira delas.
 void JuntarLinhasSemGrade(const core::Geracao& g, std::vector<TItemEntrada>& itens);

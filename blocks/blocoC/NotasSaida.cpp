@@ -10,6 +10,7 @@
 #include "blocks/DocumentosPeriodo.h"
 #include "blocks/bloco1/Bloco1.h"
 #include "blocks/blocoC/InfComplementar.h"
+#include "core/Empresa.h"
 #include "core/Geracao.h"
 #include "util/Texto1252.h"
 
@@ -229,7 +230,8 @@ void ProcessarNota(core::Geracao& g, TDocumentoSaida& doc, db::Consulta& itens, 
 
     for (const TItemSaida& item : doc.itens) ProcessarItemSaida(g, doc, item);
     if (doc.somaBaseIcms < core::EmDecimilesimos(ns.BICMS_NS)) CorrigirC190Saida(g, doc);
-    GravarC190(g, doc.cdsRegC190, ns.UF_NS);
+    // O ST retido vai à UF do cliente; a NFC-e não tem participante e fica na da filial.
+    GravarC190(g, doc.cdsRegC190, consumidor ? core::kUFEmpresa : std::string_view(ns.UF_NS), doc.codSit);
     ObservacoesAjustes(g, doc);
 }
 

@@ -135,20 +135,17 @@ bool AjustarItem(core::Geracao& g, const TDevolucao& d, const TItemDevolvido& i,
     if (item.codigo.starts_with("ERRO")) return false;
     const core::TFilial* filial = g.filiais.Localizar(d.filial);
     const double aliquota = AliquotaRet(g, i, filial);
-    bool ajustou = false;
-    if (CodigoAjusteConfigurado(g, p.AJ_RET_CREDITO_COD, "AJ_RET_CREDITO_COD", util::W("crédito do RET"))) {
-        SomarAjusteRet(ajustes, "OBCRET", p.AJ_RET_CREDITO_COD, p.AJ_RET_CREDITO_DESC, item.codigo, aliquota,
-                       i.BASEICM_EMP);
-        ajustou = true;
-    }
+    // Sem o código o crédito fica na sub-apuração, sem a linha (a lista de erros diz o parâmetro).
+    CodigoAjusteInformado(g, p.AJ_RET_CREDITO_COD, "AJ_RET_CREDITO_COD", util::W("crédito do RET"));
+    SomarAjusteRet(ajustes, "OBCRET", p.AJ_RET_CREDITO_COD, p.AJ_RET_CREDITO_DESC, item.codigo, aliquota,
+                   i.BASEICM_EMP);
     if (CodigoAjusteConfigurado(g, p.AJ_RET_ESTORNO_CRED_COD, "AJ_RET_ESTORNO_CRED_COD",
                                 util::W("estorno de crédito do RET"))) {
         const double estorno = i.ICMS_EMP > 0 ? core::Arredondar(i.ICMS_EMP - aliquota, 4) : 0;
         SomarAjusteRet(ajustes, "OBERET", p.AJ_RET_ESTORNO_CRED_COD, p.AJ_RET_ESTORNO_CRED_DESC, item.codigo, estorno,
                        i.BASEICM_EMP);
-        ajustou = true;
     }
-    return ajustou;
+    return true;
 }
 
 // Uma linha da consulta das notas de saída devolvidas.

@@ -8,7 +8,6 @@
 #include "blocks/blocoC/Ajustes.h"
 #include "blocks/blocoC/NotasEntrada.h"
 #include "blocks/blocoD/DocumentosEntradaD.h"
-#include "blocks/blocoE/ApuracaoIcms.h"
 #include "core/Dinheiro.h"
 #include "core/Empresa.h"
 #include "core/Geracao.h"
@@ -70,21 +69,20 @@ TVendaTransportada VendaTransportada(core::Geracao& g, const TNotaEntrada& ne) {
 }
 
 // O ICMS-ST do frete de uma venda para outra UF, declarado aqui e não no C197 da nota (que só diz o
-// período do conhecimento). Fica fora da apuração do ICMS e vai à do ST, como o C197 do frete.
+// período do conhecimento). O D197 leva o valor à apuração do ST, como o C197 do frete.
 void AjusteFreteVenda(core::Geracao& g, const TNotaEntrada& ne) {
     const core::TParametros& p = g.params;
     if (p.REG_AJUSTE_ICMS_ST != "D197" || core::AparadoEFD(p.AJ_CONHEC_SAIDA_COD).empty()) return;
     const TVendaTransportada venda = VendaTransportada(g, ne);
     if (venda.EMISSAO_NS.Vazia() || venda.UF_NS == core::kUFEmpresa) return;
     ObservacaoPeriodoConhecimento(g, "D195", p.DATA_INI.SoData() > venda.EMISSAO_NS.SoData());
-    if (!FreteConfigurado(g, p.AJ_CONHEC_SAIDA_COD, "AJ_CONHEC_SAIDA_COD")) return;
     const double icms = ne.VRICM_NE > 0 ? ne.VRICM_NE : ne.VRICMSSUBST_NE;
     GravarD197(g, {.COD_AJ = p.AJ_CONHEC_SAIDA_COD,
                    .DESCR_COMPL_AJ = p.AJ_CONHEC_SAIDA_DESC,
                    .base = core::EmDecimilesimos(ne.VALOR_NE),
                    .aliquota = core::EmDecimilesimos(ne.ALIQICMS_NE > 0 ? ne.ALIQICMS_NE : ne.ALIQ_ICMS_ST_NE),
                    .valor = core::EmDecimilesimos(icms)});
-    if (icms > 0) AcumularST(g, venda.UF_TRANSPORTADOR, p.AJ_CONHEC_SAIDA_COD, core::Dinheiro::DeReal(icms));
+    ApurarFreteST(g, venda.UF_TRANSPORTADOR, p.AJ_CONHEC_SAIDA_COD, "AJ_CONHEC_SAIDA_COD", core::Dinheiro::DeReal(icms));
 }
 
 }  // namespace
@@ -115,8 +113,6 @@ void GerarD195D197(core::Geracao& g, const TNotaEntrada& ne) {
                        .aliquota = core::EmDecimilesimos(a.ALIQ_ICMS_AJ),
                        .valor = core::EmDecimilesimos(a.VL_ICMS_AJ),
                        .outros = core::EmDecimilesimos(a.VL_OUTROS_AJ)});
-        AcumularApuracaoICMS(
-            g, {.origem = "D197", .codAj = codAj, .valorAjuste = core::Dinheiro::DeReal(a.VL_ICMS_AJ)});
     }
 }
 

@@ -38,6 +38,7 @@ struct TRegE310 {
     Dinheiro VL_TOT_DEBITOS_DIFAL;
     Dinheiro VL_TOT_DEB_FCP;
     Dinheiro VL_TOT_CREDITOS_DIFAL;
+    Dinheiro VL_TOT_CRED_FCP;  // o FCP das devoluções, na UF de destino da venda devolvida
 };
 
 // cdsRegE313: uma linha por documento de saída com parcela do remetente, pela chave.
@@ -59,9 +60,11 @@ struct TRegE510 {
     Dinheiro VL_CONT_IPI, VL_BC_IPI, VL_IPI;
 };
 
-// cdsRegE210: ICMS-ST por UF.
+// cdsRegE210: ICMS-ST por UF, os campos que vêm dos documentos e dos ajustes (os saldos saem deles
+// pelas fórmulas do leiaute, na gravação).
 struct TRegE210 {
-    Dinheiro VL_OUT_CRED_ST, VL_OUT_DEB_ST, VL_AJ_DEBITOS_ST, VL_DEDUCOES_ST, DEB_ESP_ST;
+    Dinheiro VL_DEVOL_ST, VL_RESSARC_ST, VL_OUT_CRED_ST, VL_AJ_CREDITOS_ST, VL_RETENCAO_ST, VL_OUT_DEB_ST,
+        VL_AJ_DEBITOS_ST, VL_DEDUCOES_ST, DEB_ESP_ST;
 };
 
 // cdsRegE220: um ajuste da apuração do ST por UF e código; a descrição é a da primeira contribuição.

@@ -35,9 +35,10 @@ void AcumularPartilhaDifal(core::Geracao& g, const TPartilhaDifal& p) {
 }
 
 void AcumularCreditoDifalDevolucao(core::Geracao& g, const std::string& ufDestino, Dinheiro parcelaDestino,
-                                   Dinheiro parcelaRemetente) {
+                                   Dinheiro parcelaRemetente, Dinheiro fcp) {
     TApuracao& a = g.estado.apuracao;
     a.E310[ufDestino].VL_TOT_CREDITOS_DIFAL += parcelaDestino;
+    a.E310[ufDestino].VL_TOT_CRED_FCP += fcp;
     a.E310[std::string(core::kUFEmpresa)].VL_TOT_CREDITOS_DIFAL += parcelaRemetente;
 }
 
@@ -74,12 +75,14 @@ void GravarE310Ate2016(core::TRegistroEFD& r, const TRegE310& t, bool propriaUF)
 }
 
 // E310 a partir de 2017: DIFAL e FCP separados. Na UF da empresa o débito do DIFAL sai como outro
-// crédito (foi para a apuração do ICMS) e o crédito das devoluções passa inteiro para o mês seguinte.
+// crédito (foi para a apuração do ICMS) e o crédito das devoluções passa inteiro para o mês seguinte;
+// o FCP (débitos e créditos das devoluções) é só das outras UFs.
 void GravarE310(core::TRegistroEFD& r, const TRegE310& t, bool propriaUF) {
     const Dinheiro outrosCreditos = propriaUF ? t.VL_TOT_DEBITOS_DIFAL : Dinheiro{};
     const Dinheiro fcp = propriaUF ? Dinheiro{} : t.VL_TOT_DEB_FCP;
+    const Dinheiro creditoFcp = propriaUF ? Dinheiro{} : t.VL_TOT_CRED_FCP;
     const SaldosE310 difal = Saldos(t.VL_TOT_DEBITOS_DIFAL, {}, t.VL_TOT_CREDITOS_DIFAL, outrosCreditos);
-    const SaldosE310 saldoFcp = Saldos(fcp, {}, {}, {});
+    const SaldosE310 saldoFcp = Saldos(fcp, {}, creditoFcp, {});
     r.SetCampo("IND_MOV_FCP_DIFAL", "1");
     r.SetCampo("VL_SLD_CRED_ANT_DIFAL", "0");
     r.SetCampo("VL_TOT_DEBITOS_DIFAL", FormatarValor(t.VL_TOT_DEBITOS_DIFAL, 2));
@@ -94,12 +97,12 @@ void GravarE310(core::TRegistroEFD& r, const TRegE310& t, bool propriaUF) {
     r.SetCampo("VL_SLD_CRED_ANT_FCP", "0");
     r.SetCampo("VL_TOT_DEB_FCP", FormatarValor(fcp, 2));
     r.SetCampo("VL_OUT_DEB_FCP", "0");
-    r.SetCampo("VL_TOT_CRED_FCP", "0");
+    r.SetCampo("VL_TOT_CRED_FCP", FormatarValor(creditoFcp, 2));
     r.SetCampo("VL_OUT_CRED_FCP", "0");
     r.SetCampo("VL_SLD_DEV_ANT_FCP", FormatarValor(saldoFcp.devedor, 2));
     r.SetCampo("VL_DEDUCOES_FCP", "0");
     r.SetCampo("VL_RECOL_FCP", FormatarValor(saldoFcp.recolher, 2));
-    r.SetCampo("VL_SLD_CRED_TRANSPORTAR_FCP", "0");
+    r.SetCampo("VL_SLD_CRED_TRANSPORTAR_FCP", FormatarValor(saldoFcp.credorTransportar, 2));
     r.SetCampo("DEB_ESP_FCP", "0");
 }
 
@@ -136,18 +139,22 @@ void GravarAjusteDifalPropriaUF(core::Geracao& g, core::TRegistroEFD& r, Dinheir
     }
 }
 
-// As obrigações da UF. O crédito das devoluções abate as do DIFAL (003) na ordem dos documentos,
-// para que a soma dos E316 seja o que o E310 manda recolher; uma obrigação zerada não é gravada.
-void GravarObrigacoes(core::Geracao& g, core::TRegistroEFD& r, const std::string& uf, Dinheiro credito) {
+// As obrigações da UF. O crédito das devoluções abate as do DIFAL (003) e o do FCP as do FCP (006),
+// na ordem dos documentos, para que a soma dos E316 seja o que o E310 manda recolher; uma obrigação
+// zerada não é gravada.
+void GravarObrigacoes(core::Geracao& g, core::TRegistroEFD& r, const std::string& uf, Dinheiro credito,
+                      Dinheiro creditoFcp) {
     const std::string mesRef = fmt::format("{:02}{:04}", g.params.DATA_INI.mes, g.params.DATA_INI.ano);
     const auto& e316 = g.estado.apuracao.E316;
     for (auto it = e316.lower_bound({uf, INT_MIN, "", "", ""}); it != e316.end() && std::get<0>(it->first) == uf;
          ++it) {
         Dinheiro valor = it->second.VR_OBRIGACAO;
-        if (std::get<4>(it->first) == "003" && credito > Dinheiro{}) {
-            const Dinheiro abatido = credito < valor ? credito : valor;
+        const std::string& codigo = std::get<4>(it->first);
+        Dinheiro& abater = codigo == "003" ? credito : creditoFcp;
+        if ((codigo == "003" || codigo == "006") && abater > Dinheiro{}) {
+            const Dinheiro abatido = abater < valor ? abater : valor;
             valor -= abatido;
-            credito -= abatido;
+            abater -= abatido;
         }
         if (valor <= Dinheiro{}) continue;
         r.Clear();
@@ -185,7 +192,10 @@ void GerarApuracaoDifal(core::Geracao& g) {
         if (propriaUF) {
             if (totais.VL_TOT_DEBITOS_DIFAL > Dinheiro{}) GravarAjusteDifalPropriaUF(g, r, totais.VL_TOT_DEBITOS_DIFAL);
         } else {
-            GravarObrigacoes(g, r, uf, ate2016 ? Dinheiro{} : totais.VL_TOT_CREDITOS_DIFAL);
+            if (ate2016)
+                GravarObrigacoes(g, r, uf, {}, {});
+            else
+                GravarObrigacoes(g, r, uf, totais.VL_TOT_CREDITOS_DIFAL, totais.VL_TOT_CRED_FCP);
         }
     }
 }

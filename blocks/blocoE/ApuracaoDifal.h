@@ -32,8 +32,8 @@ void AcumularPartilhaDifal(core::Geracao& g, const TPartilhaDifal& p);
 void GerarApuracaoDifal(core::Geracao& g);
 
 // Devolução de uma venda com partilha: a parcela que foi da UF de destino volta como crédito dessa
-// UF ('ufDestino'), e a que foi do remetente como crédito da UF da empresa.
+// UF ('ufDestino'), com o FCP dela, e a que foi do remetente como crédito da UF da empresa.
 void AcumularCreditoDifalDevolucao(core::Geracao& g, const std::string& ufDestino, Dinheiro parcelaDestino,
-                                   Dinheiro parcelaRemetente);
+                                   Dinheiro parcelaRemetente, Dinheiro fcp);
 
 }  // namespace blocks

@@ -3,6 +3,8 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cctype>
+#include <iterator>
 
 #include "blocks/blocoE/BlocoE.h"
 #include "core/Empresa.h"
@@ -17,33 +19,91 @@ namespace {
 
 char Posicao(std::string_view codigo, size_t i) { return codigo.size() > i ? codigo[i] : '\0'; }
 
+// A UF da tabela de um código de ajuste (as duas primeiras letras); 'padrao' sem ela.
+std::string UFDoAjuste(std::string_view codigo, std::string_view padrao) {
+    const bool temUF = codigo.size() >= 2 && std::isupper(static_cast<unsigned char>(codigo[0])) &&
+                       std::isupper(static_cast<unsigned char>(codigo[1]));
+    return util::Truncar(temUF ? codigo.substr(0, 2) : (padrao.empty() ? core::kUFEmpresa : padrao), 2);
+}
+
+TRegE210& LinhaDaUF(core::Geracao& g, std::string_view uf) {
+    return g.estado.apuracao.cdsRegE210[util::Truncar(uf.empty() ? core::kUFEmpresa : uf, 2)];
+}
+
+// As devoluções com ST (o campo VL_DEVOL_ST).
+bool CfopDevolucaoST(std::string_view cfop) {
+    static constexpr std::string_view kDevolucoes[] = {"1410", "1411", "1414", "1415", "1660", "1661", "1662",
+                                                       "2410", "2411", "2414", "2415", "2660", "2661", "2662"};
+    return std::find(std::begin(kDevolucoes), std::end(kDevolucoes), cfop) != std::end(kDevolucoes);
+}
+
 }  // namespace
 
-void AcumularApuracaoST(core::Geracao& g, std::string_view uf, std::string_view codDocumento,
-                        std::string_view codApuracao, std::string_view descricao, Dinheiro valor) {
-    TApuracao& a = g.estado.apuracao;
-    const std::string ufLinha = util::Truncar(uf, 2);
-    TRegE210& e210 = a.cdsRegE210[ufLinha];
-    const char d3 = Posicao(codDocumento, 2), d4 = Posicao(codDocumento, 3);
-    const char a3 = Posicao(codApuracao, 2), a4 = Posicao(codApuracao, 3);
-    // Débito especial: só o E210, sem linha de ajuste.
-    if (d3 == '7' && d4 == '1') {
-        e210.DEB_ESP_ST += valor;
+bool CfopCreditoST(std::string_view cfop) { return CfopDevolucaoST(cfop) || cfop == "1603" || cfop == "2603"; }
+
+void AcumularDocumentoST(core::Geracao& g, const TDocumentoST& d) {
+    if (d.valor <= Dinheiro{}) return;
+    TRegE210& e210 = LinhaDaUF(g, d.uf);
+    const char inicio = Posicao(d.cfop, 0);
+    if (inicio == '5' || inicio == '6') {
+        (d.codSit == "01" || d.codSit == "07" ? e210.DEB_ESP_ST : e210.VL_RETENCAO_ST) += d.valor;
         return;
     }
-    if (a3 == '1') {
-        if (a4 == '2' || a4 == '3') e210.VL_OUT_CRED_ST += valor;
-        if (a4 == '0' || a4 == '1') e210.VL_OUT_DEB_ST += valor;
-    }
-    if (d4 == '1') {
-        if (d3 == '3' || d3 == '4' || d3 == '5')
-            e210.VL_AJ_DEBITOS_ST += valor;
-        else if (d3 == '6' || (a3 == '1' && a4 == '4'))
-            e210.VL_DEDUCOES_ST += valor;
-    }
-    const auto [e220, novo] = a.cdsRegE220.try_emplace({ufLinha, util::Truncar(codApuracao, 15)});
+    // Só as entradas do C190 têm campo; o ST das outras entradas só dá à UF a sua apuração.
+    if (d.origem != "C190" || (inicio != '1' && inicio != '2')) return;
+    if (CfopDevolucaoST(d.cfop))
+        e210.VL_DEVOL_ST += d.valor;
+    else if (d.cfop == "1603" || d.cfop == "2603")
+        e210.VL_RESSARC_ST += d.valor;
+    else
+        e210.VL_OUT_CRED_ST += d.valor;
+}
+
+bool AjusteDocumentoST(std::string_view codAj) {
+    const char c3 = Posicao(codAj, 2);
+    return Posicao(codAj, 3) == '1' && c3 >= '0' && c3 <= '7';
+}
+
+void AcumularAjusteDocumentoST(core::Geracao& g, std::string_view codAj, Dinheiro valor) {
+    if (!AjusteDocumentoST(codAj)) return;
+    TRegE210& e210 = LinhaDaUF(g, UFDoAjuste(codAj, core::kUFEmpresa));
+    const char c3 = Posicao(codAj, 2);
+    if (c3 <= '2')
+        e210.VL_AJ_CREDITOS_ST += valor;
+    else if (c3 <= '5')
+        e210.VL_AJ_DEBITOS_ST += valor;
+    else if (c3 == '6')
+        e210.VL_DEDUCOES_ST += valor;
+    else
+        e210.DEB_ESP_ST += valor;
+}
+
+void AcumularE220Unificado(core::Geracao& g, std::string_view uf, std::string_view codApuracao,
+                           std::string_view descricao, Dinheiro valor) {
+    const auto [e220, novo] =
+        g.estado.apuracao.cdsRegE220.try_emplace({util::Truncar(uf, 2), util::Truncar(codApuracao, 15)});
     if (novo) e220->second.DESCR_COMPL_AJ = util::Truncar(descricao, 100);
     e220->second.VL_AJ_APUR += valor;
+}
+
+void AcumularAjusteApuracaoST(core::Geracao& g, std::string_view uf, std::string_view codApuracao,
+                              std::string_view descricao, Dinheiro valor) {
+    const std::string ufLinha = UFDoAjuste(codApuracao, uf);
+    TRegE210& e210 = LinhaDaUF(g, ufLinha);
+    if (core::AparadoEFD(codApuracao).empty()) {
+        e210.VL_OUT_DEB_ST += valor;
+        return;
+    }
+    switch (Posicao(codApuracao, 3)) {
+        case '0':
+        case '1': e210.VL_OUT_DEB_ST += valor; break;
+        case '2':
+        case '3': e210.VL_OUT_CRED_ST += valor; break;
+        case '4': e210.VL_DEDUCOES_ST += valor; break;
+        case '5': e210.DEB_ESP_ST += valor; break;
+        default: break;
+    }
+    AcumularE220Unificado(g, ufLinha, codApuracao, descricao, valor);
 }
 
 void AcumularObrigacaoST(core::Geracao& g, std::string_view uf, std::string_view codOr, Dinheiro valor,
@@ -56,23 +116,32 @@ void AcumularObrigacaoST(core::Geracao& g, std::string_view uf, std::string_view
                                             .VL_OR = valor});
 }
 
-void MarcarMovimentoST(core::Geracao& g, std::string_view uf) {
-    g.estado.apuracao.cdsRegE210.try_emplace(util::Truncar(uf.empty() ? core::kUFEmpresa : uf, 2));
+void AcumularE210Unificado(core::Geracao& g, std::string_view uf, const TRegE210& v) {
+    TRegE210& e = LinhaDaUF(g, uf);
+    e.VL_DEVOL_ST += v.VL_DEVOL_ST;
+    e.VL_RESSARC_ST += v.VL_RESSARC_ST;
+    e.VL_OUT_CRED_ST += v.VL_OUT_CRED_ST;
+    e.VL_AJ_CREDITOS_ST += v.VL_AJ_CREDITOS_ST;
+    e.VL_RETENCAO_ST += v.VL_RETENCAO_ST;
+    e.VL_OUT_DEB_ST += v.VL_OUT_DEB_ST;
+    e.VL_AJ_DEBITOS_ST += v.VL_AJ_DEBITOS_ST;
+    e.VL_DEDUCOES_ST += v.VL_DEDUCOES_ST;
+    e.DEB_ESP_ST += v.DEB_ESP_ST;
 }
 
 namespace {
 
 using core::FormatarValor;
 
-// Os três campos que o leiaute define por fórmula sobre os demais (os que o gerador não apura,
-// como retenção, devoluções e saldo anterior, são zero).
+// Os três campos que o leiaute define por fórmula sobre os demais (sem saldo credor anterior).
 struct SaldosST {
     Dinheiro VL_SLD_DEV_ANT_ST, VL_ICMS_RECOL_ST, VL_SLD_CRED_ST_TRANSPORTAR;
 };
 
 SaldosST CalcularSaldosST(const TRegE210& e) {
     const Dinheiro zero{};
-    const Dinheiro saldo = e.VL_OUT_DEB_ST + e.VL_AJ_DEBITOS_ST - e.VL_OUT_CRED_ST;
+    const Dinheiro saldo = e.VL_RETENCAO_ST + e.VL_OUT_DEB_ST + e.VL_AJ_DEBITOS_ST -
+                           (e.VL_DEVOL_ST + e.VL_RESSARC_ST + e.VL_OUT_CRED_ST + e.VL_AJ_CREDITOS_ST);
     const Dinheiro devedor = std::max(saldo, zero);
     return {.VL_SLD_DEV_ANT_ST = devedor,
             .VL_ICMS_RECOL_ST = std::max(devedor - e.VL_DEDUCOES_ST, zero),
@@ -83,11 +152,11 @@ void GravarE210(core::Geracao& g, core::TRegistroEFD& r, const TRegE210& e, cons
     const Dinheiro zero{};
     const std::pair<const char*, Dinheiro> campos[] = {
         {"VL_SLD_CRED_ANT_ST", zero},
-        {"VL_DEVOL_ST", zero},
-        {"VL_RESSARC_ST", zero},
+        {"VL_DEVOL_ST", e.VL_DEVOL_ST},
+        {"VL_RESSARC_ST", e.VL_RESSARC_ST},
         {"VL_OUT_CRED_ST", e.VL_OUT_CRED_ST},
-        {"VL_AJ_CREDITOS_ST", zero},
-        {"VL_RETENCAO_ST", zero},
+        {"VL_AJ_CREDITOS_ST", e.VL_AJ_CREDITOS_ST},
+        {"VL_RETENCAO_ST", e.VL_RETENCAO_ST},
         {"VL_OUT_DEB_ST", e.VL_OUT_DEB_ST},
         {"VL_AJ_DEBITOS_ST", e.VL_AJ_DEBITOS_ST},
         {"VL_SLD_DEV_ANT_ST", s.VL_SLD_DEV_ANT_ST},
@@ -150,9 +219,6 @@ void GerarApuracaoST(core::Geracao& g, core::TRegistroEFD& r) {
 
         for (auto e220 = a.cdsRegE220.lower_bound({uf, ""}); e220 != a.cdsRegE220.end() && e220->first.first == uf;
              ++e220) {
-            // Um ajuste sem código não vai ao arquivo (o código é obrigatório); quem acumulou sem
-            // código já pôs na lista de erros o parâmetro a preencher.
-            if (e220->first.second.empty()) continue;
             r.Clear();
             r.SetCampo("REG", "E220");
             r.SetCampo("COD_AJ_APUR", e220->first.second);

@@ -69,7 +69,7 @@ void GravarK200(core::Geracao& g, const std::string& codigo, double quantidade, 
 
 }  // namespace
 
-TItemResolvido ResolverItemEstoque(core::Geracao& g, const TItemInventario& item) {
+TItemDocumento DocumentoItemEstoque(core::Geracao& g, const TItemInventario& item) {
     TItemDocumento doc;
     doc.tamanho = item.tamanho;
     if (item.produto.empty()) {
@@ -81,7 +81,11 @@ TItemResolvido ResolverItemEstoque(core::Geracao& g, const TItemInventario& item
         doc.descricao = DescricaoItemEstoque(g, item, doc.codigo);
         doc.padronizacao = item.padronizacao;
     }
-    return ResolverCodigoItem(g, doc);
+    return doc;
+}
+
+TItemResolvido ResolverItemEstoque(core::Geracao& g, const TItemInventario& item) {
+    return ResolverCodigoItem(g, DocumentoItemEstoque(g, item));
 }
 
 std::string CodigoItemProduto(const core::TParametros& params, std::string_view produto,

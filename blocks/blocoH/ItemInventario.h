@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "blocks/bloco0/DadosItem.h"
 #include "blocks/bloco0/TabelasBloco0.h"
 #include "core/Parametros.h"
 
@@ -39,8 +40,11 @@ struct TItemInventario {
 std::string CodigoItemProduto(const core::TParametros& params, std::string_view produto,
                               std::string_view padronizacao, std::string_view tamanho);
 
-// Código do item da posição (com a descrição do item de estoque do produto, quando o produto a
-// pede) pelo ResolverCodigoItem, que guarda o item para o 0200.
+// O item da posição como um item de documento (com a descrição do item de estoque do produto, quando
+// o produto a pede), para o ResolverCodigoItem.
+TItemDocumento DocumentoItemEstoque(core::Geracao& g, const TItemInventario& item);
+
+// Código do item da posição pelo ResolverCodigoItem, que guarda o item para o 0200.
 TItemResolvido ResolverItemEstoque(core::Geracao& g, const TItemInventario& item);
 
 // Grava a posição; quantidade arredondada a zero ou menos não grava nada. true quando gravou H010

@@ -5,6 +5,7 @@
 #include <string>
 #include <tuple>
 
+#include "blocks/blocoK/ItemK.h"
 #include "util/DataHora.h"
 
 namespace blocks {
@@ -26,6 +27,7 @@ using ChaveK220 = std::tuple<util::DataHora, std::string, std::string>;
 struct TEstadoBlocoK {
     std::map<ChaveK280, TCorrecaoK280> cdsRegK280;
     std::map<ChaveK220, TQuantidadesK220> cdsRegK220;
+    std::map<std::string, TItemK> itensK220;  // COD_ITEM → o item, para o 0200 da linha que sai
 };
 
 }  // namespace blocks

@@ -2,14 +2,15 @@
 
 #include <tuple>
 
+#include "blocks/bloco0/Itens.h"
 #include "blocks/blocoH/EstoqueMateriais.h"
 #include "blocks/blocoH/ItemInventario.h"
 #include "core/Geracao.h"
 
 namespace blocks {
 
-std::string CodigoItemK(core::Geracao& g, const std::string& registro, const TItemMovimentoK& item,
-                        const std::string& origem) {
+TItemK PreverItemK(core::Geracao& g, const std::string& registro, const TItemMovimentoK& item,
+                   const std::string& origem) {
     if (item.mprima <= 0 && item.produto.empty()) {
         g.AdicionarErro(registro, "Movimento sem produto nem matéria-prima - {}", origem);
         return {};
@@ -24,10 +25,23 @@ std::string CodigoItemK(core::Geracao& g, const std::string& registro, const TIt
         posicao.padronizacao = semCuringa(item.padronizacao);
         posicao.tamanho = semCuringa(item.tamanho);
     }
-    const std::string codigo = ResolverItemEstoque(g, posicao).codigo;
-    if (!codigo.starts_with("ERRO")) return codigo;
-    g.AdicionarErro(registro, "{} - {}", codigo, origem);
-    return {};
+    TItemK k{.codigo = {}, .documento = DocumentoItemEstoque(g, posicao)};
+    const std::string codigo = CodigoItemPrevisto(g, k.documento);
+    if (codigo.starts_with("ERRO")) {
+        g.AdicionarErro(registro, "{} - {}", codigo, origem);
+        return {};
+    }
+    k.codigo = codigo;
+    return k;
+}
+
+void CadastrarItemK(core::Geracao& g, const TItemK& item) { ResolverCodigoItem(g, item.documento); }
+
+std::string CodigoItemK(core::Geracao& g, const std::string& registro, const TItemMovimentoK& item,
+                        const std::string& origem) {
+    TItemK k = PreverItemK(g, registro, item, origem);
+    if (!k.codigo.empty()) CadastrarItemK(g, k);
+    return k.codigo;
 }
 
 }  // namespace blocks

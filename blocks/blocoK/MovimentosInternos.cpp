@@ -19,9 +19,9 @@ using util::DataHora;
 
 namespace {
 
-// Um item de um movimento interno, já com o código do item.
+// Um item de um movimento interno, já com o código do item (o 0200 só com a linha gravada).
 struct TItemMovimento {
-    std::string codigo;
+    TItemK item;
     double quantidade = 0;
     bool saida = false;  // ENTSAI_IT "S": o item sai do estoque (origem)
 };
@@ -57,17 +57,22 @@ void PercorrerMovimentosInternos(core::Geracao& g, const char* tipo, const char*
                                    .tamanho = (*q)["TAMANHO_IT"].Texto(),
                                    .mprima = static_cast<int>((*q)["MPRIMA_IT"].Inteiro()),
                                    .cor = (*q)["COR_IT"].Texto()};
-        std::string codigo = CodigoItemK(g, registro, item, "movimento interno " + std::to_string(id));
-        if (codigo.empty()) continue;
-        atual.itens.push_back({std::move(codigo), (*q)["QTDE_IT"].Real(), (*q)["ENTSAI_IT"].Texto() == "S"});
+        TItemK k = PreverItemK(g, registro, item, "movimento interno " + std::to_string(id));
+        if (k.codigo.empty()) continue;
+        atual.itens.push_back({std::move(k), (*q)["QTDE_IT"].Real(), (*q)["ENTSAI_IT"].Texto() == "S"});
     }
     if (atual.id != 0) tratar(atual);
 }
 
 // K210: a origem (soma), com os destinos somados por código.
+struct TDestinoK215 {
+    TItemK item;
+    double QTDE_DEST = 0;
+};
 struct TDesmontagem {
+    TItemK origem;
     double QTDE_ITEM_ORIG = 0;
-    std::map<std::string, double> cdsRegK215;  // COD_ITEM_DEST → QTDE_DEST
+    std::map<std::string, TDestinoK215> cdsRegK215;  // COD_ITEM_DEST
 };
 
 // Itens faturados cujo item de estoque entregue é outro e que ainda não têm movimento interno, só de
@@ -94,31 +99,32 @@ void AcumularItensFaturados(core::Geracao& g) {
         const std::string entregue = produto + "." + padronizacao + "." + tamanho;
         if (entregue == faturado) continue;
         const std::string origemErro = "item faturado " + faturado + " entregue como " + entregue;
-        const std::string origem =
-            CodigoItemK(g, "K220", {.produto = produto, .padronizacao = padronizacao, .tamanho = tamanho}, origemErro);
+        const TItemK origem =
+            PreverItemK(g, "K220", {.produto = produto, .padronizacao = padronizacao, .tamanho = tamanho}, origemErro);
         // O destino é o item da nota, com o mesmo código do C170.
-        const TItemResolvido destino = ResolverCodigoItem(
-            g, {.codigo = faturado,
-                .produto = (*q)["COD_PROD_SA"].Texto(),
-                .idItemEstoque = static_cast<int>((*q)["ID_PROD_ITEM_ESTOQUE_SA"].Inteiro()),
-                .tamanho = (*q)["TAMANHO_SA"].Texto(),
-                .padronizacao = (*q)["COD_PADRON_SA"].Texto()});
+        TItemK destino{.codigo = {},
+                       .documento = {.codigo = faturado,
+                                     .produto = (*q)["COD_PROD_SA"].Texto(),
+                                     .idItemEstoque = static_cast<int>((*q)["ID_PROD_ITEM_ESTOQUE_SA"].Inteiro()),
+                                     .tamanho = (*q)["TAMANHO_SA"].Texto(),
+                                     .padronizacao = (*q)["COD_PADRON_SA"].Texto()}};
+        destino.codigo = CodigoItemPrevisto(g, destino.documento);
         if (destino.codigo.starts_with("ERRO")) g.AdicionarErro("K220", "{} - {}", destino.codigo, origemErro);
-        if (origem.empty() || destino.codigo.starts_with("ERRO")) continue;
+        if (origem.codigo.empty() || destino.codigo.starts_with("ERRO")) continue;
         const double quantidade = (*q)["QTDE"].Real();
-        AcumularK220(g, (*q)["DATA_SA"].Data(), origem, destino.codigo, quantidade, quantidade);
+        AcumularK220(g, (*q)["DATA_SA"].Data(), origem, destino, quantidade, quantidade);
     }
 }
 
 // Os K215 que o leiaute aceita sob a origem: outro item, quantidade acima de zero (os outros vão para
 // a lista de erros).
-std::vector<std::pair<std::string, double>> DestinosValidos(core::Geracao& g, const std::string& origem,
-                                                            const TDesmontagem& d) {
-    std::vector<std::pair<std::string, double>> destinos;
-    for (const auto& [destino, soma] : d.cdsRegK215) {
-        const double quantidade = Arredondar(soma, 3);
+std::vector<std::pair<const TItemK*, double>> DestinosValidos(core::Geracao& g, const std::string& origem,
+                                                               const TDesmontagem& d) {
+    std::vector<std::pair<const TItemK*, double>> destinos;
+    for (const auto& [destino, k215] : d.cdsRegK215) {
+        const double quantidade = Arredondar(k215.QTDE_DEST, 3);
         if (destino != origem && quantidade > 0) {
-            destinos.emplace_back(destino, quantidade);
+            destinos.emplace_back(&k215.item, quantidade);
             continue;
         }
         g.AdicionarErro("K215",
@@ -131,9 +137,11 @@ std::vector<std::pair<std::string, double>> DestinosValidos(core::Geracao& g, co
 
 }  // namespace
 
-void AcumularK220(core::Geracao& g, const DataHora& data, const std::string& origem, const std::string& destino,
+void AcumularK220(core::Geracao& g, const DataHora& data, const TItemK& origem, const TItemK& destino,
                   double quantidadeOrigem, double quantidadeDestino) {
-    TQuantidadesK220& k = g.estado.blocoK.cdsRegK220[ChaveK220{data.SoData(), origem, destino}];
+    TEstadoBlocoK& estado = g.estado.blocoK;
+    for (const TItemK* item : {&origem, &destino}) estado.itensK220.try_emplace(item->codigo, *item);
+    TQuantidadesK220& k = estado.cdsRegK220[ChaveK220{data.SoData(), origem.codigo, destino.codigo}];
     k.QTD_ORIG += quantidadeOrigem;
     k.QTD_DEST += quantidadeDestino;
 }
@@ -144,18 +152,21 @@ void GerarK210K215(core::Geracao& g) {
         TDesmontagem* atual = nullptr;
         for (const TItemMovimento& item : m.itens) {
             if (item.saida) {
-                atual = &cdsRegK210[item.codigo];
+                atual = &cdsRegK210[item.item.codigo];
+                atual->origem = item.item;
                 atual->QTDE_ITEM_ORIG += item.quantidade;
             } else if (atual) {
-                atual->cdsRegK215[item.codigo] += item.quantidade;
+                TDestinoK215& destino = atual->cdsRegK215[item.item.codigo];
+                destino.item = item.item;
+                destino.QTDE_DEST += item.quantidade;
             } else {
                 g.AdicionarErro("K215", "Desmontagem {} sem item de origem: o item {} fica fora do arquivo.", m.id,
-                                item.codigo);
+                                item.item.codigo);
             }
         }
     });
     for (const auto& [origem, d] : cdsRegK210) {
-        const std::vector<std::pair<std::string, double>> destinos = DestinosValidos(g, origem, d);
+        const std::vector<std::pair<const TItemK*, double>> destinos = DestinosValidos(g, origem, d);
         const double quantidade = Arredondar(d.QTDE_ITEM_ORIG, 3);
         if (quantidade <= 0 || destinos.empty()) {
             g.AdicionarErro("K210",
@@ -172,10 +183,12 @@ void GerarK210K215(core::Geracao& g) {
         r.SetCampo("COD_ITEM_ORI", origem);
         r.SetCampo("QTD_ORI", FormatarValor(quantidade, 3));
         g.GravarRegistro(r);
+        CadastrarItemK(g, d.origem);
         for (const auto& [destino, qtde] : destinos) {
+            CadastrarItemK(g, *destino);
             r.Clear();
             r.SetCampo("REG", "K215");
-            r.SetCampo("COD_ITEM_DES", destino);
+            r.SetCampo("COD_ITEM_DES", destino->codigo);
             r.SetCampo("QTD_DES", FormatarValor(qtde, 3));
             g.GravarRegistro(r);
         }
@@ -185,6 +198,7 @@ void GerarK210K215(core::Geracao& g) {
 void GerarK220(core::Geracao& g) {
     auto& cdsRegK220 = g.estado.blocoK.cdsRegK220;
     cdsRegK220.clear();
+    g.estado.blocoK.itensK220.clear();
     AcumularItensFaturados(g);
     // Uma transferência: o último item que sai para o último que entra, cada um com a sua quantidade.
     PercorrerMovimentosInternos(g, "T", "K220", [&](const TMovimentoInterno& m) {
@@ -195,7 +209,7 @@ void GerarK220(core::Geracao& g) {
                             util::W(origem ? "entrada" : "saída"));
             return;
         }
-        AcumularK220(g, m.data, origem->codigo, destino->codigo, origem->quantidade, destino->quantidade);
+        AcumularK220(g, m.data, origem->item, destino->item, origem->quantidade, destino->quantidade);
     });
     for (const auto& [chave, k] : cdsRegK220) {
         const auto& [data, origem, destino] = chave;
@@ -215,6 +229,7 @@ void GerarK220(core::Geracao& g) {
         r.SetCampo("QTD_ORI", FormatarValor(qtdOrigem, 3));
         r.SetCampo("QTD_DEST", FormatarValor(qtdDestino, 3));
         g.GravarRegistro(r);
+        for (const std::string& codigo : {origem, destino}) CadastrarItemK(g, g.estado.blocoK.itensK220.at(codigo));
     }
 }
 

@@ -4,6 +4,7 @@
 // item de estoque sem movimento interno registrado).
 #include <string>
 
+#include "blocks/blocoK/ItemK.h"
 #include "util/DataHora.h"
 
 namespace core {
@@ -15,8 +16,9 @@ namespace blocks {
 void GerarK210K215(core::Geracao& g);
 void GerarK220(core::Geracao& g);
 
-// Soma a reclassificação do dia 'data' de 'origem' para 'destino'.
-void AcumularK220(core::Geracao& g, const util::DataHora& data, const std::string& origem, const std::string& destino,
+// Soma a reclassificação do dia 'data' de 'origem' para 'destino'; os itens só ganham o 0200 se a
+// linha sai.
+void AcumularK220(core::Geracao& g, const util::DataHora& data, const TItemK& origem, const TItemK& destino,
                   double quantidadeOrigem, double quantidadeDestino);
 
 }  // namespace blocks

@@ -143,6 +143,21 @@ ConsumoDaOrdem ConsumoPorDia(core::Geracao& g, const TOrdemK230& ordem, const st
     return dias;
 }
 
+// O código do insumo substituído (COD_INS_SUBST), só dos tipos que o K235 aceita: de outro tipo o K235
+// vai sem ele, com o erro.
+std::string InsumoSubstituido(core::Geracao& g, const TConsumoDia& c, const std::string& documento,
+                              const std::string& origem) {
+    if (!TipoInsumoK235(g, c.MPRIMA_SUBST_SK)) {
+        g.AdicionarErro("K235",
+                        "Insumo substituído {} da ordem de produção {} não é dos tipos 00 a 05 e 10: o K235 vai sem "
+                        "o insumo substituído; corrija o tipo do material ou a substituição no ERP.",
+                        NomeMaterial({c.MPRIMA_SUBST_SK, c.COR_SUBST_SK, c.TAM_SUBST_SK}), documento);
+        return {};
+    }
+    return CodigoItemK(g, "K235", {.tamanho = c.TAM_SUBST_SK, .mprima = c.MPRIMA_SUBST_SK, .cor = c.COR_SUBST_SK},
+                       origem);
+}
+
 // Os K235 da ordem pela chave do leiaute: dia e item, com o insumo substituído de 2017 a 2022. O
 // insumo com o código do próprio produto fica fora, com o erro.
 std::vector<TLinhaK235> LinhasK235(core::Geracao& g, const ConsumoDaOrdem& dias,
@@ -162,9 +177,7 @@ std::vector<TLinhaK235> LinhasK235(core::Geracao& g, const ConsumoDaOrdem& dias,
             continue;
         }
         std::string substituto;
-        if (comSubstituto && c.MPRIMA_SUBST_SK > 0)
-            substituto = CodigoItemK(
-                g, "K235", {.tamanho = c.TAM_SUBST_SK, .mprima = c.MPRIMA_SUBST_SK, .cor = c.COR_SUBST_SK}, origem);
+        if (comSubstituto && c.MPRIMA_SUBST_SK > 0) substituto = InsumoSubstituido(g, c, documento, origem);
         const std::string data = core::FormatarDataEFD(dia);
         const auto [it, nova] = porChave.try_emplace({data, codigo, std::get<0>(substituido) > 0 ? substituto : ""},
                                                      linhas.size());

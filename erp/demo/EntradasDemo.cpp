@@ -153,8 +153,8 @@ constexpr const char* kInsertNota =
 
 // As duplicatas das notas em papel (C140/C141).
 constexpr const char* kInsertTitulo =
-    "insert into TITULO (FILIAL_TI, NUM_TI, PARCELA_TI, FORNEC_TI, CLIFORREP_TI, EMISSAO_TI, VENCTO_TI, VALOR_TI, "
-    "ORD_TI, SERIENF_TI, TIPO_TI) values (1, :NUM, :PARC, :FORNEC, 'F', :EMISSAO, :VENCTO, :VALOR, :PARC, :SERIE, "
+    "insert into TITULO (FILIAL_TI, NUM_TI, FORNEC_TI, CLIFORREP_TI, EMISSAO_TI, VENCTO_TI, VALOR_TI, "
+    "ORD_TI, SERIENF_TI, TIPO_TI) values (1, :NUM, :FORNEC, 'F', :EMISSAO, :VENCTO, :VALOR, :PARC, :SERIE, "
     "'DM')";
 
 // O conhecimento do frete de uma venda para fora do estado.

@@ -23,24 +23,23 @@ constexpr const char* kInsertProduto =
     "insert into PRODUTO (COD_PR, DESC_PR, DESCNF_PR, UN_PR, TIPO_FISCAL_PR, CNBM_PR, GENERO_PR, CODCONTABIL_PR) "
     "values (:COD, :DESCR, '', 'PC', '04', '73089010', '73', '11303')";
 constexpr const char* kInsertMovimento =
-    "insert into PROD_ESTOQUE_MOV (ID_MV, FILIAL_MV, DATA_MV, ENTSAI_MV, NUMERACAO_MV, GRADE_MV, MULTIPLICADOR_MV, "
-    "PROD_MV, PADRON_MV, QTDE_MV) values (:ID, 1, :DATA, :ENTSAI, :NUMERACAO, :GRADE, :MULT, :PROD, '', :QTDE)";
+    "insert into PROD_ESTOQUE_MOV (FILIAL_MV, DATA_MV, ENTSAI_MV, NUMERACAO_MV, GRADE_MV, MULTIPLICADOR_MV, "
+    "PROD_MV, PADRON_MV, QTDE_MV) values (1, :DATA, :ENTSAI, :NUMERACAO, :GRADE, :MULT, :PROD, '', :QTDE)";
 constexpr const char* kInsertPrecoProduto =
     "insert into TABELA_PRECOS_PRODS (ID_TABELA_PRECOS_TP, PROD_TP, PADRON_TP, TAMANHO_TP, PRECO_TP, PRECO_IR_TP) "
     "values (2, :PROD, '', '', :PRECO, :PRECO_IR)";
 
 // ICMS do item inventariado para os motivos 02 a 05: uma linha por item, para toda cor e tamanho.
 constexpr const char* kInsertH020 =
-    "insert into PRODUTO_MPRIMA_SPED_H020 (ID_PH, FILIAL_PH, MES_ANO_PH, PROD_PH, MPRIMA_PH, COR_PADRON_PH, "
-    "TAMANHO_PH, CST_PH, BASE_ICMS_PH, VALOR_ICMS_PH, IND_PROP_ESTOQUE_PH) values (:ID, 1, :MES_ANO, :PROD, :MPRIMA, "
+    "insert into PRODUTO_MPRIMA_SPED_H020 (FILIAL_PH, MES_ANO_PH, PROD_PH, MPRIMA_PH, COR_PADRON_PH, "
+    "TAMANHO_PH, CST_PH, BASE_ICMS_PH, VALOR_ICMS_PH, IND_PROP_ESTOQUE_PH) values (1, :MES_ANO, :PROD, :MPRIMA, "
     "'*', '*', '000', :BASE, :ICMS, '0')";
 
 // Valores que variam com o número sem sorteio: o mesmo banco a cada criação.
 double Variar(int i, int modulo, double base, double passo) { return base + (i % modulo) * passo; }
 
-// A linha é numerada pelo material ou, acima de 1.000.000, pelo produto.
 void GravarH020(db::Consulta& h020, int ano, const std::string& prod, int mprima, double base) {
-    h020.Param("ID", mprima > 0 ? mprima : 1000000 + std::stoi(prod)).Param("MES_ANO", fmt::format("12/{}", ano)).Param("PROD", prod).Param("MPRIMA", mprima);
+    h020.Param("MES_ANO", fmt::format("12/{}", ano)).Param("PROD", prod).Param("MPRIMA", mprima);
     h020.Param("BASE", base).Param("ICMS", base * 0.18).Executar();
 }
 
@@ -82,10 +81,9 @@ void CriarEstoqueDemo(db::Banco& erp, int ano, int escala) {
 
     db::Consulta produto(tr, kInsertProduto), movimento(tr, kInsertMovimento), precoProduto(tr, kInsertPrecoProduto);
     const util::DataHora entrada = util::DataHora::Data(ano, 6, 10), saida = util::DataHora::Data(ano, 11, 20);
-    int id = 0;
     auto mover = [&](const std::string& prod, const util::DataHora& data, const char* entsai, const char* numeracao,
                      const char* grade, int multiplicador, int quantidade) {
-        movimento.Param("ID", ++id).Param("DATA", data).Param("ENTSAI", entsai).Param("NUMERACAO", numeracao);
+        movimento.Param("DATA", data).Param("ENTSAI", entsai).Param("NUMERACAO", numeracao);
         movimento.Param("GRADE", grade).Param("MULT", multiplicador).Param("PROD", prod).Param("QTDE", quantidade);
         movimento.Executar();
     };

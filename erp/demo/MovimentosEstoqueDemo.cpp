@@ -48,8 +48,8 @@ void GravarMaterialDeCliente(db::Transacao& tr, const DataHora& data) {
         .Param("DATA", data)
         .Executar();
     db::Consulta(tr,
-                 "insert into SAIDAMP (FILIAL_SMP, DOCTO_SMP, SERIE_SMP, ITEM_SMP, DATA_SMP, MPRIMA_SMP, COR_SMP, "
-                 "TAMANHO_SMP, QTDE_SMP) values (1001, 8001, '1', 1, :DATA, 502, '', '', 20)")
+                 "insert into SAIDAMP (FILIAL_SMP, DOCTO_SMP, SERIE_SMP, DATA_SMP, MPRIMA_SMP, COR_SMP, "
+                 "TAMANHO_SMP, QTDE_SMP) values (1001, 8001, '1', :DATA, 502, '', '', 20)")
         .Param("DATA", data.MaisDias(10))
         .Executar();
     db::Consulta(tr,
@@ -89,13 +89,13 @@ void GravarMovimentosInternos(db::Transacao& tr, const DataHora& data, int escal
 // saídas dão a correção positiva de 3.
 void GravarCorrecoes(db::Transacao& tr, const DataHora& data, const DataHora& mesCorrigido) {
     db::Consulta mov(tr,
-                     "insert into PROD_ESTOQUE_MOV (ID_MV, FILIAL_MV, DATA_MV, ENTSAI_MV, NUMERACAO_MV, GRADE_MV, "
+                     "insert into PROD_ESTOQUE_MOV (FILIAL_MV, DATA_MV, ENTSAI_MV, NUMERACAO_MV, GRADE_MV, "
                      "MULTIPLICADOR_MV, PROD_MV, PADRON_MV, QTDE_MV, REG_SPED_K280_MV, REG_SPED_K280_MES_ANO_MV) values "
-                     "(:ID, 1, :DATA, :ENTSAI, 'M', '**', 1, '20001', '', :QTDE, 'S', :MES_ANO)");
+                     "(1, :DATA, :ENTSAI, 'M', '**', 1, '20001', '', :QTDE, 'S', :MES_ANO)");
     const std::string mesAno = fmt::format("{:02}/{:04}", mesCorrigido.mes, mesCorrigido.ano);
-    mov.Param("ID", 9'000'001).Param("DATA", data).Param("ENTSAI", "E").Param("QTDE", 5).Param("MES_ANO", mesAno);
+    mov.Param("DATA", data).Param("ENTSAI", "E").Param("QTDE", 5).Param("MES_ANO", mesAno);
     mov.Executar();
-    mov.Param("ID", 9'000'002).Param("ENTSAI", "S").Param("QTDE", 2).Executar();
+    mov.Param("ENTSAI", "S").Param("QTDE", 2).Executar();
 }
 
 }  // namespace

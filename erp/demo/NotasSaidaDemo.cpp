@@ -162,9 +162,8 @@ constexpr const char* kInsertItem =
     ":BIPI, :ALIQ_IPI, :IPI, :CST_PIS, :ALIQ_PIS, :PIS, :CST_PIS, :ALIQ_COFINS, :COFINS)";
 
 constexpr const char* kInsertDifal =
-    "insert into ITENSNS_ICMS_DIFAL (FILIAL_ID, DOCTO_ID, SERIE_ID, ITEM_ID, BASE_ICMS_UF_DEST_ID, "
-    "ALIQ_ICMS_UF_DEST_ID, VALOR_FUNDO_COMB_POB_ID, VALOR_ICMS_UF_DEST_ID, VALOR_ICMS_UF_REMET_ID) "
-    "values (1, :DOC, '1', :ITEM, :BASE, 20, :FCP, :DEST, 0)";
+    "insert into ITENSNS_ICMS_DIFAL (FILIAL_ID, DOCTO_ID, SERIE_ID, ITEM_ID, VALOR_FUNDO_COMB_POB_ID, "
+    "VALOR_ICMS_UF_DEST_ID, VALOR_ICMS_UF_REMET_ID) values (1, :DOC, '1', :ITEM, :FCP, :DEST, 0)";
 
 }  // namespace
 
@@ -220,7 +219,7 @@ void CriarNotasSaidaDemo(db::Banco& erp, const DataHora& mes, int escala) {
             item.Param("COFINS", Dinheiro(c.merc * c.aliqCofins / 100));
             item.Executar();
             if (VendaDifal(t)) {
-                difal.Param("DOC", numero).Param("ITEM", k + 1).Param("BASE", Dinheiro(c.merc + c.ipi));
+                difal.Param("DOC", numero).Param("ITEM", k + 1);
                 difal.Param("FCP", Dinheiro((c.merc + c.ipi) * 0.02));
                 difal.Param("DEST", Dinheiro((c.merc + c.ipi) * (20 - c.aliq) / 100));  // 20% na UF de destino
                 difal.Executar();

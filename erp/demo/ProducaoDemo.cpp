@@ -102,8 +102,8 @@ void CriarProducaoDemo(db::Banco& erp, const DataHora& mes, int anoInventario, i
                  "PRECO_IR_TM) values (1, 7003, '*', '*', 62, 55)")
         .Executar();
     db::Consulta(tr,
-                 "insert into PRODUTO_MPRIMA_SPED_H020 (ID_PH, FILIAL_PH, MES_ANO_PH, PROD_PH, MPRIMA_PH, COR_PADRON_PH, "
-                 "TAMANHO_PH, CST_PH, BASE_ICMS_PH, VALOR_ICMS_PH, IND_PROP_ESTOQUE_PH) values (7003, 1, :MES_ANO, '', "
+                 "insert into PRODUTO_MPRIMA_SPED_H020 (FILIAL_PH, MES_ANO_PH, PROD_PH, MPRIMA_PH, COR_PADRON_PH, "
+                 "TAMANHO_PH, CST_PH, BASE_ICMS_PH, VALOR_ICMS_PH, IND_PROP_ESTOQUE_PH) values (1, :MES_ANO, '', "
                  "7003, '*', '*', '000', 620, 111.6, '0')")
         .Param("MES_ANO", fmt::format("12/{}", anoInventario))
         .Executar();

@@ -142,7 +142,6 @@ CREATE TABLE TABELA_PRECOS_PRODS (
 /* Movimentos de produtos acabados: por tamanho (GRADE_MV '**', NUMERACAO_MV é o tamanho) ou por
    lista de tamanhos (TABELA 22) e grade de quantidades (TABELA 28). */
 CREATE TABLE PROD_ESTOQUE_MOV (
-    ID_MV            INTEGER NOT NULL PRIMARY KEY,
     FILIAL_MV        INTEGER NOT NULL,
     DATA_MV          TIMESTAMP NOT NULL,
     ENTSAI_MV        VARCHAR(1) NOT NULL,
@@ -174,7 +173,6 @@ CREATE INDEX IX_EST_PRODUTO_ENTSAI_EP ON EST_PRODUTO_ENTSAI (ID_EST_PRODUTO_ES);
 /* ICMS do item inventariado por filial e mês ("mm/aaaa"): produto (MPRIMA_PH 0) ou matéria-prima;
    cor/padronização e tamanho '*' valem para todos. */
 CREATE TABLE PRODUTO_MPRIMA_SPED_H020 (
-    ID_PH               INTEGER NOT NULL PRIMARY KEY,
     FILIAL_PH           INTEGER NOT NULL,
     MES_ANO_PH          VARCHAR(7) NOT NULL,
     PROD_PH             VARCHAR(8),

@@ -42,13 +42,30 @@ void DesenharPaginas(QPagedPaintDevice& dispositivo, const std::vector<Pagina>& 
     }
 }
 
+static void Previsualizar(QPrinter& impressora, const std::vector<Pagina>& paginas, QWidget* pai) {
+    QPrintPreviewDialog previa(&impressora, pai);
+    QObject::connect(&previa, &QPrintPreviewDialog::paintRequested,
+                     [&paginas](QPrinter* destino) { DesenharPaginas(*destino, paginas); });
+    previa.exec();
+}
+
+static void FormatoRelatorio(QPrinter& impressora) {
+    impressora.setPageOrientation(QPageLayout::Portrait);
+    impressora.setPageSize(QPageSize(QPageSize::A4));
+}
+
+void PrevisualizarPaginas(const std::vector<Pagina>& paginas, QWidget* pai) {
+    QPrinter impressora(QPrinter::HighResolution);
+    FormatoRelatorio(impressora);
+    Previsualizar(impressora, paginas, pai);
+}
+
 ImpressoraQt::ImpressoraQt(QWidget* pai)
     : pai_(pai),
       impressora_(std::make_unique<QPrinter>(QPrinter::HighResolution)),
       paginas_([this](const std::vector<Pagina>& p) { Previsualizar(p); },
                [this] { return DialogoImpressora(); }) {
-    impressora_->setPageOrientation(QPageLayout::Portrait);
-    impressora_->setPageSize(QPageSize(QPageSize::A4));
+    FormatoRelatorio(*impressora_);
 }
 
 ImpressoraQt::~ImpressoraQt() = default;
@@ -59,10 +76,7 @@ bool ImpressoraQt::DialogoImpressora() {
 }
 
 void ImpressoraQt::Previsualizar(const std::vector<Pagina>& paginas) {
-    QPrintPreviewDialog previa(impressora_.get(), pai_);
-    QObject::connect(&previa, &QPrintPreviewDialog::paintRequested,
-                     [&paginas](QPrinter* destino) { DesenharPaginas(*destino, paginas); });
-    previa.exec();
+    report::Previsualizar(*impressora_, paginas, pai_);
 }
 
 }  // namespace report

@@ -18,6 +18,9 @@ namespace report {
 // tamanho que cabe na área útil, centradas, como no PDF. O que passa da coluna 136 é cortado.
 void DesenharPaginas(QPagedPaintDevice& dispositivo, const std::vector<Pagina>& paginas);
 
+// Páginas prontas na pré-visualização (A4 retrato), de onde o usuário imprime; espera fechá-la.
+void PrevisualizarPaginas(const std::vector<Pagina>& paginas, QWidget* pai = nullptr);
+
 class ImpressoraQt : public ImpressoraRelatorio {
 public:
     // 'pai' é a janela sobre a qual os diálogos abrem.

@@ -45,37 +45,63 @@ TEST(SubstituirMarcadores, TrocaOsNomesDaListaEDeixaOsOutros) {
     for (const Caso& c : kCasos) EXPECT_EQ(blocks::SubstituirMarcadores(c.texto, c.lista), c.esperado) << c.texto;
 }
 
-// Cada ajuste do ST cai no total do E210 pelas posições 3 e 4 dos dois códigos; o débito especial
-// não tem E220, e um código de apuração vazio tem o seu.
-TEST(AcumularApuracaoST, TotaisDoE210PelosCodigos) {
-    struct Caso {
-        const char *documento, *apuracao;
-        Dinheiro blocks::TRegE210::*total;  // nullptr: nenhum dos outros totais
-        bool ajusteDebito, e220;             // VL_AJ_DEBITOS_ST (x3 a x5 com "1" na 4ª posição)
-    };
+// Os totais com valor depois dos lançamentos: "E110 VL_AJ_CREDITOS", "E210 MG VL_AJ_DEBITOS_ST",
+// "1920 3 debitos".
+V Destinos(const core::Geracao& g) {
+    V d;
+    const blocks::TApuracao& a = g.estado.apuracao;
+    const auto& t = a.totais;
+    for (const auto& [nome, v] : {std::pair{"VL_AJ_DEBITOS", t.VL_AJ_DEBITOS}, {"VL_AJ_CREDITOS", t.VL_AJ_CREDITOS},
+                                  {"DEB_ESP", t.DEB_ESP}})
+        if (v != Dinheiro{}) d.push_back(std::string("E110 ") + nome);
     using E = blocks::TRegE210;
+    const std::pair<const char*, Dinheiro E::*> campos[] = {
+        {"VL_DEVOL_ST", &E::VL_DEVOL_ST},       {"VL_RESSARC_ST", &E::VL_RESSARC_ST},
+        {"VL_OUT_CRED_ST", &E::VL_OUT_CRED_ST}, {"VL_AJ_CREDITOS_ST", &E::VL_AJ_CREDITOS_ST},
+        {"VL_RETENCAO_ST", &E::VL_RETENCAO_ST}, {"VL_OUT_DEB_ST", &E::VL_OUT_DEB_ST},
+        {"VL_AJ_DEBITOS_ST", &E::VL_AJ_DEBITOS_ST}, {"VL_DEDUCOES_ST", &E::VL_DEDUCOES_ST},
+        {"DEB_ESP_ST", &E::DEB_ESP_ST}};
+    for (const auto& [uf, e210] : a.cdsRegE210)
+        for (const auto& [nome, campo] : campos)
+            if (e210.*campo != Dinheiro{}) d.push_back("E210 " + uf + " " + nome);
+    for (const auto& [chave, e220] : a.cdsRegE220) d.push_back("E220 " + chave.first + " " + chave.second);
+    using S = blocks::TTotaisSubApuracao;
+    const std::pair<const char*, Dinheiro S::*> sub[] = {
+        {"debitos", &S::debitos}, {"creditos", &S::creditos}, {"deducoes", &S::deducoes},
+        {"debitosEspeciais", &S::debitosEspeciais}};
+    for (const auto& [indicador, totais] : g.estado.blocoC.subApuracoes)
+        for (const auto& [nome, campo] : sub)
+            if (totais.*campo != Dinheiro{}) d.push_back(std::string("1920 ") + indicador + " " + nome);
+    return d;
+}
+
+// Um ajuste do documento vai a cada apuração que o seu código pede, uma vez em cada: a do ICMS pela
+// terceira posição, a do ST quando a quarta é "1" (na UF da tabela do código), a sub-apuração da
+// quarta posição de "3" a "8".
+TEST(ApurarAjusteDocumento, CadaCodigoNosCamposQueElePede) {
+    struct Caso {
+        const char* codigo;
+        V destinos;
+    };
     const Caso kCasos[] = {
-        {"MG71000001", "MG110001", &E::DEB_ESP_ST, false, false},
-        {"MG51000001", "MG110001", &E::VL_OUT_DEB_ST, true, true},
-        {"MG31000001", "MG130001", &E::VL_OUT_CRED_ST, true, true},
-        {"MG61000001", "MG000001", &E::VL_DEDUCOES_ST, false, true},
-        {"MG01000001", "MG140001", &E::VL_DEDUCOES_ST, false, true},
-        {"MG50000001", "", nullptr, false, true},
+        {"MG51000001", {"E210 MG VL_AJ_DEBITOS_ST"}},
+        {"MG01000001", {"E210 MG VL_AJ_CREDITOS_ST"}},
+        {"SP21000001", {"E210 SP VL_AJ_CREDITOS_ST"}},
+        {"MG61000001", {"E210 MG VL_DEDUCOES_ST"}},
+        {"MG71000001", {"E210 MG DEB_ESP_ST"}},
+        {"MG91000001", {}},  // informativo
+        {"MG10000001", {"E110 VL_AJ_CREDITOS"}},
+        {"MG30000001", {"E110 VL_AJ_DEBITOS"}},
+        {"MG70000001", {"E110 DEB_ESP"}},
+        {"MG23000001", {"E110 VL_AJ_CREDITOS", "1920 3 debitos"}},   // estorno de débito para a sub-apuração
+        {"MG54000001", {"E110 VL_AJ_DEBITOS", "1920 4 creditos"}},    // estorno de crédito para a sub-apuração
+        {"MG68000001", {"1920 8 deducoes"}},
+        {"MG75000001", {"1920 5 debitosEspeciais"}},
     };
     for (const Caso& c : kCasos) {
         teste::GeracaoTeste t;
-        blocks::AcumularApuracaoST(t.g, "MG", c.documento, c.apuracao, "DESCR", Dinheiro::DeReal(10));
-        const blocks::TApuracao& a = t.g.estado.apuracao;
-        const E& e210 = a.cdsRegE210.at("MG");
-        for (Dinheiro E::*total : {&E::VL_OUT_CRED_ST, &E::VL_OUT_DEB_ST, &E::VL_DEDUCOES_ST, &E::DEB_ESP_ST})
-            if (total != c.total) {
-                EXPECT_EQ(e210.*total, Dinheiro{}) << c.documento << " " << c.apuracao;
-            }
-        if (c.total) {
-            EXPECT_EQ(e210.*c.total, Dinheiro::DeReal(10)) << c.documento << " " << c.apuracao;
-        }
-        EXPECT_EQ(e210.VL_AJ_DEBITOS_ST, c.ajusteDebito ? Dinheiro::DeReal(10) : Dinheiro{}) << c.documento;
-        EXPECT_EQ(a.cdsRegE220.count({"MG", c.apuracao}), c.e220 ? 1u : 0u) << c.documento;
+        blocks::ApurarAjusteDocumento(t.g, "C197", c.codigo, Dinheiro::DeReal(10));
+        EXPECT_EQ(Destinos(t.g), c.destinos) << c.codigo;
     }
 }
 
@@ -96,7 +122,7 @@ protected:
 TEST_F(AjustesTest, DebitoDoRetSomaItensIguaisEVaiParaAApuracao) {
     FilialNoRet(3);
     RegraCfop(1, "5101", "N", "N", "", "S");
-    params.AJ_RET_DEBITO_COD = "MG10000001";
+    params.AJ_RET_DEBITO_COD = "MG23000001";
     params.AJ_RET_DEBITO_DESC = "DEBITO RET";
     CriarNotaSaida({.bicms = 2500, .vricms = 420});
     erp.Executar("UPDATE NOTASAI SET INSCEST_NS = '0012345670012' WHERE DOCTO_NS = 1001;");
@@ -109,15 +135,16 @@ TEST_F(AjustesTest, DebitoDoRetSomaItensIguaisEVaiParaAApuracao) {
     const V linhas = Gerar();
     const auto filhos = FilhosPorNota(linhas);
     const V esperado{"|C195|OBDRET|" + util::W("Débito para a sub-apuração") + "|",
-                     "|C197|MG10000001|DEBITO RET 1010|1010|2000,00|18,00|360,00|0,00|",
-                     "|C197|MG10000001|DEBITO RET 1010|1010|500,00|12,00|60,00|0,00|"};
+                     "|C197|MG23000001|DEBITO RET 1010|1010|2000,00|18,00|360,00|0,00|",
+                     "|C197|MG23000001|DEBITO RET 1010|1010|500,00|12,00|60,00|0,00|"};
     V c19x;
     for (const std::string& l : filhos.at("1001"))
         if (l.starts_with("|C195") || l.starts_with("|C197")) c19x.push_back(l);
     EXPECT_EQ(c19x, esperado);
     for (const std::string& l : filhos.at("1002")) EXPECT_FALSE(l.starts_with("|C19") && !l.starts_with("|C190")) << l;
+    // Estorno de débito da apuração normal e débito da sub-apuração 1, pelo código.
     EXPECT_EQ(E110(linhas, 7), "420,00");  // VL_AJ_CREDITOS
-    EXPECT_EQ(g.estado.blocoC.debitoSubApuracao, Dinheiro::DeReal(420));
+    EXPECT_EQ(g.estado.blocoC.subApuracoes.at('3').debitos, Dinheiro::DeReal(420));
     EXPECT_NE(std::find(linhas.begin(), linhas.end(),
                         "|0460|OBDRET|" + util::W("Estorno de débito - e-PTA n. 45.000012345-67") + "|"),
               linhas.end());
@@ -141,18 +168,24 @@ TEST_F(AjustesTest, RetDoComercioEletronicoPelaOrigemEAliquota) {
               linhas.end());
 }
 
-TEST_F(AjustesTest, CodigoDeAjusteVazioDeixaOGrupoForaDoArquivoEDaApuracao) {
+// Sem o código do débito do RET a linha fica fora do arquivo, o valor não: a apuração normal e a
+// sub-apuração do RET recebem o que o código de estorno de débito levaria, e a lista de erros diz o
+// parâmetro.
+TEST_F(AjustesTest, CodigoDoRetVazioDeixaALinhaForaEOValorNaApuracao) {
+    // A conferência aponta o que falta: o C197 que leva o ajuste do E110 e usa o item.
+    problemasEsperados.insert(problemasEsperados.end(), {"e110_ajustes", "mestre_sem_uso"});
     FilialNoRet(3);
     params.RET_ECOMMERCE = true;
     RegraCfop(0, "5101", "N", "N", "", "S");
     CriarNotaSaida({});
+    erp.Executar("UPDATE NOTASAI SET INSCEST_NS = '0012345670012' WHERE DOCTO_NS = 1001;");
     Item(1001, 1, 18, 1000);
     const V linhas = Gerar();
-    EXPECT_TRUE(Registros(linhas, "C195").empty());
     EXPECT_TRUE(Registros(linhas, "C197").empty());
-    EXPECT_EQ(E110(linhas, 7), "0,00");
-    EXPECT_EQ(g.estado.blocoC.retEcommerce, Dinheiro{});
-    EXPECT_EQ(g.estado.blocoC.debitoSubApuracao, Dinheiro{});
+    EXPECT_EQ(E110(linhas, 7), "180,00");  // VL_AJ_CREDITOS
+    EXPECT_EQ(g.estado.blocoC.retEcommerce, Dinheiro::DeReal(60));
+    EXPECT_EQ(g.estado.blocoC.subApuracoes.at('3').debitos, Dinheiro::DeReal(180));
+    EXPECT_EQ(Registros(linhas, "1920").size(), 1u);
     bool avisado = false;
     for (const core::TErro& e : erros.Erros()) avisado |= e.MENS.find("AJ_RET_DEBITO_COD") != std::string::npos;
     EXPECT_TRUE(avisado);
@@ -240,11 +273,9 @@ VALUES (10, 'TRANSP SP', '11.444.777/0001-61', '110042490114', '030', '3550308',
         EXPECT_EQ(obs, V{c.observacao}) << c.docto;
     }
     EXPECT_EQ(filhos.at("1002").back(), "|C197|MG51000002|AUTONOMO||500,00|12,00|60,00|0,00|");
-    const auto& e210 = g.estado.apuracao.cdsRegE210;
-    ASSERT_EQ(e210.count("MG"), 1u);
-    EXPECT_EQ(e210.at("MG").VL_OUT_DEB_ST, Dinheiro::DeReal(60));
-    EXPECT_EQ(e210.at("MG").VL_AJ_DEBITOS_ST, Dinheiro::DeReal(60));
-    EXPECT_EQ(g.estado.apuracao.cdsRegE220.at({"MG", "MG110001"}).VL_AJ_APUR, Dinheiro::DeReal(60));
+    // O código do C197 é de ajuste do ST: o imposto entra uma vez, pelo documento.
+    EXPECT_EQ(Destinos(g), V{"E210 MG VL_AJ_DEBITOS_ST"});
+    EXPECT_EQ(g.estado.apuracao.cdsRegE210.at("MG").VL_AJ_DEBITOS_ST, Dinheiro::DeReal(60));
 }
 
 // A NFC-e leva C195 só com os seus C197: sem ajuste, nem a observação do frete nem a do CFOP.
@@ -292,8 +323,8 @@ protected:
     ConhecimentosFreteTest() {
         params.AJ_CONHEC_SAIDA_COD = "MG51000001";
         params.AJ_CONHEC_SAIDA_DESC = "CONHECIMENTOS";
-        params.AJ_APUR_CONHEC_SAIDA_COD = "MG110001";
     }
+    Dinheiro AjusteDebitoST() const { return g.estado.apuracao.cdsRegE210.at("MG").VL_AJ_DEBITOS_ST; }
     // Conhecimento da transportadora 7 (MG) ligado às notas de saída.
     void Conhecimento(int docto, const std::string& entrada, std::initializer_list<int> notas) {
         CriarNotaEntrada({.docto = docto,
@@ -331,7 +362,7 @@ TEST_F(ConhecimentosFreteTest, ConhecimentoDivididoEntreAsNotasQueTransporta) {
         EXPECT_EQ(f[f.size() - 2], "|C195|STTRAN|ST Transporte A apurar|");
         EXPECT_EQ(f.back(), "|C197|MG51000001|CONHECIMENTOS||33,33|12,00|4,00|0,00|");
     }
-    EXPECT_EQ(g.estado.apuracao.cdsRegE220.at({"MG", "MG110001"}).VL_AJ_APUR, Dinheiro::DeReal(12));
+    EXPECT_EQ(AjusteDebitoST(), Dinheiro::DeReal(12));
 }
 
 TEST_F(ConhecimentosFreteTest, AjusteNoD197DizSoOPeriodoDoConhecimento) {
@@ -345,7 +376,7 @@ TEST_F(ConhecimentosFreteTest, AjusteNoD197DizSoOPeriodoDoConhecimento) {
     EXPECT_EQ(Campo(filhos.at("1002").back(), 2), "STTRFP");
     EXPECT_TRUE(Registros(linhas, "C197").empty());
     // O ICMS-ST vai à apuração pelo D197 do conhecimento do período, não pela nota.
-    EXPECT_EQ(g.estado.apuracao.cdsRegE220.at({"MG", "MG110001"}).VL_AJ_APUR, Dinheiro::DeReal(12));
+    EXPECT_EQ(AjusteDebitoST(), Dinheiro::DeReal(12));
 }
 
 TEST_F(ConhecimentosFreteTest, FreteDaVendaParaOutraUFNoD197DoConhecimento) {
@@ -371,7 +402,7 @@ TEST_F(ConhecimentosFreteTest, FreteDaVendaParaOutraUFNoD197DoConhecimento) {
                          "|D195|STTRFP|" + util::W("ICMS ST de Transporte – responsabilidade do alienante/remetente – "
                                                    "com emissão de CTRC no período posterior|"),
                          d197}));
-    EXPECT_EQ(g.estado.apuracao.cdsRegE220.at({"MG", "MG110001"}).VL_AJ_APUR, Dinheiro::DeReal(24));
+    EXPECT_EQ(AjusteDebitoST(), Dinheiro::DeReal(24));
     // Fora da apuração do ICMS.
     EXPECT_EQ(Campo(Registros(linhas, "E110")[0], 3), "0,00");
     EXPECT_EQ(Campo(Registros(linhas, "E110")[0], 7), "0,00");
@@ -386,16 +417,67 @@ TEST_F(ConhecimentosFreteTest, PrimeiroConhecimentoPelaOrdemDaChave) {
     EXPECT_EQ(Campo(FilhosPorNota(Gerar()).at("1001").back(), 2), "STTRNP");
 }
 
-TEST_F(ConhecimentosFreteTest, SemOCodigoDaApuracaoOFreteFicaSoNaObservacao) {
-    params.AJ_APUR_CONHEC_SAIDA_COD = "";
+// O frete configurado dos dois jeitos (código do C197 de ajuste do ST, ou informativo com o E220) entra
+// uma vez no E210; os dois códigos juntos, ou nenhum que o conte, vão para a lista de erros. O bloco
+// E recalculado: 12,00 de ST do frete a recolher, com a sua obrigação.
+TEST_F(ConhecimentosFreteTest, FreteConfiguradoDosDoisJeitosContaUmaVez) {
+    struct Caso {
+        const char *documento, *apuracao, *e210, *e220;
+        V avisos;  // parâmetros citados na lista de erros
+    };
+    const Caso kCasos[] = {
+        {"MG51000001", "", "|E210|1|0,00|0,00|0,00|0,00|0,00|0,00|0,00|12,00|12,00|0,00|12,00|0,00|0,00|", "", {}},
+        {"MG51000001", "MG110001", "|E210|1|0,00|0,00|0,00|0,00|0,00|0,00|0,00|12,00|12,00|0,00|12,00|0,00|0,00|", "",
+         {"AJ_CONHEC_SAIDA_COD", "AJ_APUR_CONHEC_SAIDA_COD"}},
+        {"MG91000001", "MG110001", "|E210|1|0,00|0,00|0,00|0,00|0,00|0,00|12,00|0,00|12,00|0,00|12,00|0,00|0,00|",
+         "|E220|MG110001|FRETE ST|12,00|", {}},
+        {"MG91000001", "", "|E210|1|0,00|0,00|0,00|0,00|0,00|0,00|12,00|0,00|12,00|0,00|12,00|0,00|0,00|", "",
+         {"AJ_CONHEC_SAIDA_COD", "AJ_APUR_CONHEC_SAIDA_COD"}},
+    };
     Notas({1001});
     Conhecimento(900, "2024-03-12", {1001});
+    for (const Caso& c : kCasos) {
+        params.AJ_CONHEC_SAIDA_COD = c.documento;
+        params.AJ_APUR_CONHEC_SAIDA_COD = c.apuracao;
+        params.AJ_APUR_CONHEC_SAIDA_DESC = "FRETE ST";
+        const V linhas = Gerar();
+        EXPECT_EQ(Registros(linhas, "C197"), V{fmt::format("|C197|{}|CONHECIMENTOS||100,00|12,00|12,00|0,00|",
+                                                            c.documento)});
+        EXPECT_EQ(Registros(linhas, "E200"), V{"|E200|MG|01032024|31032024|"}) << c.documento << c.apuracao;
+        EXPECT_EQ(Registros(linhas, "E210"), V{c.e210}) << c.documento << c.apuracao;
+        EXPECT_EQ(Registros(linhas, "E220"), *c.e220 ? V{c.e220} : V{}) << c.documento << c.apuracao;
+        const V e250 = Registros(linhas, "E250");
+        ASSERT_EQ(e250.size(), 1u) << c.documento << c.apuracao;
+        EXPECT_EQ(Campo(e250[0], 3), "12,00");
+        V avisos;
+        for (const char* parametro : {"AJ_CONHEC_SAIDA_COD", "AJ_APUR_CONHEC_SAIDA_COD"})
+            for (const core::TErro& e : erros.Erros())
+                if (e.MENS.find(std::string(parametro) + " ") != std::string::npos ||
+                    e.MENS.find(std::string(parametro) + ":") != std::string::npos) {
+                    avisos.push_back(parametro);
+                    break;
+                }
+        EXPECT_EQ(avisos, c.avisos) << c.documento << c.apuracao;
+    }
+}
+
+// Sem o código do C197 do frete de autônomo o valor fica na apuração do ST (pelo E220), sem a linha.
+TEST_F(AjustesTest, CodigoDoFreteDeAutonomoVazioDeixaOValorNaApuracao) {
+    params.AJ_CONHEC_SAIDA_COD = "MG51000001";
+    params.AJ_APUR_CONHEC_SAIDA_COD = "MG110001";
+    params.AJ_APUR_CONHEC_SAIDA_DESC = "FRETE ST";
+    CriarNotaSaida({.uf = "SP", .transp = 9});
+    CriarItem({});
+    erp.Executar(
+        "UPDATE NOTASAI SET FRETEICMS_NS = 500, ALIQICMFRETE_NS = 12, VRICMFRETE_NS = 60 WHERE DOCTO_NS = 1001;");
     const V linhas = Gerar();
-    EXPECT_EQ(Campo(FilhosPorNota(linhas).at("1001").back(), 2), "STTRAN");
     EXPECT_TRUE(Registros(linhas, "C197").empty());
-    EXPECT_TRUE(g.estado.apuracao.cdsRegE220.empty());
+    EXPECT_EQ(Registros(linhas, "E210"),
+              V{"|E210|1|0,00|0,00|0,00|0,00|0,00|0,00|60,00|0,00|60,00|0,00|60,00|0,00|0,00|"});
+    EXPECT_EQ(Registros(linhas, "E220"), V{"|E220|MG110001|FRETE ST|60,00|"});
+    EXPECT_EQ(Campo(Registros(linhas, "E250").at(0), 3), "60,00");
     bool avisado = false;
-    for (const core::TErro& e : erros.Erros()) avisado |= e.MENS.find("AJ_APUR_CONHEC_SAIDA_COD") != std::string::npos;
+    for (const core::TErro& e : erros.Erros()) avisado |= e.MENS.find("AJ_FRETE_AUTONOMO_COD") != std::string::npos;
     EXPECT_TRUE(avisado);
 }
 

@@ -236,8 +236,8 @@ TEST(CalcularSubApuracao, SaldosPelasFormulasDo1920) {
         {"comércio eletrônico com RET maior que o saldo", 100, 95, true, 13, 0, 5, 5, 0},
     };
     for (const Caso& c : kCasos) {
-        const blocks::TSubApuracao s =
-            blocks::CalcularSubApuracao(Reais(c.debitos), Reais(c.creditos), c.ecommerce, Reais(c.ret));
+        const blocks::TSubApuracao s = blocks::CalcularSubApuracao(
+            {.debitos = Reais(c.debitos), .creditos = Reais(c.creditos)}, c.ecommerce, Reais(c.ret));
         EXPECT_EQ(s.debitos, Reais(c.debitos)) << c.nome;
         EXPECT_EQ(s.creditos, Reais(c.creditos)) << c.nome;
         EXPECT_EQ(s.ajusteCreditos, Reais(c.ajuste)) << c.nome;
@@ -262,8 +262,10 @@ protected:
         params.DATA_FIM = DataHora::Data(inicio.ano, inicio.mes, util::DiasNoMes(inicio.ano, inicio.mes));
         return Gerar({{"totais do bloco C",
                        [=](core::Geracao& g) {
-                           g.estado.blocoC.debitoSubApuracao = Reais(debitos);
-                           g.estado.blocoC.creditoSubApuracao = Reais(creditos);
+                           // Sem valores nenhum ajuste citou a sub-apuração.
+                           if (debitos > 0 || creditos > 0)
+                               g.estado.blocoC.subApuracoes['3'] = {.debitos = Reais(debitos),
+                                                                    .creditos = Reais(creditos)};
                            g.estado.blocoC.retEcommerce = Reais(ret);
                        }},
                       {"bloco 1", blocks::GerarBloco1}});
@@ -280,12 +282,12 @@ TEST_F(SubApuracaoTest, GrupoDoRetCalcados) {
     const std::string descricao = util::W("Cálculo icms RET calçados");
     V linhas = GerarBloco1(DataHora::Data(2023, 4, 1), 100, 30, 0);
     EXPECT_EQ(Grupo(linhas), (V{"|1900|3|" + descricao + "|", "|1910|01042023|30042023|",
-                                "|1920|100,00|0|0|30,00|0,00|0|0|70,00|0|70,00|0,00|0|",
+                                "|1920|100,00|0|0|30,00|0,00|0|0|70,00|0,00|70,00|0,00|0,00|",
                                 "|1926|000|70,00|15052023|2196||||" + descricao + "|042023|", "|1990|7|"}));
     // Saldo credor: nada a recolher e nenhuma obrigação; março vence em abril.
     linhas = GerarBloco1(DataHora::Data(2023, 3, 1), 10, 30, 0);
     EXPECT_EQ(Grupo(linhas), (V{"|1900|3|" + descricao + "|", "|1910|01032023|31032023|",
-                                "|1920|10,00|0|0|30,00|0,00|0|0|0,00|0|0,00|20,00|0|", "|1990|6|"}));
+                                "|1920|10,00|0|0|30,00|0,00|0|0|0,00|0,00|0,00|20,00|0,00|", "|1990|6|"}));
     linhas = GerarBloco1(DataHora::Data(2023, 3, 1), 50, 0, 0);
     EXPECT_EQ(Registros(linhas, "1926"), V{"|1926|000|50,00|15042023|2196||||" + descricao + "|032023|"});
 }
@@ -296,8 +298,30 @@ TEST_F(SubApuracaoTest, GrupoDoRetDoComercioEletronico) {
     const V linhas = GerarBloco1(DataHora::Data(2023, 4, 1), 100, 30, 13);
     EXPECT_EQ(Grupo(linhas),
               (V{"|1900|3|" + util::W(descricao) + "|", "|1910|01042023|30042023|",
-                 "|1920|100,00|0|0|30,00|57,00|0|0|13,00|0|13,00|0,00|0|", "|1921|MG020002||57,00|",
+                 "|1920|100,00|0|0|30,00|57,00|0|0|13,00|0,00|13,00|0,00|0,00|", "|1921|MG020002||57,00|",
                  "|1926|000|13,00|15052023|2188||||" + util::W(descricao) + "|042023|", "|1990|8|"}));
+}
+
+// Um grupo por indicador, na ordem: o do RET (a quarta posição do código do débito do RET) com a
+// sua descrição e receita, o outro com deduções e débito especial na obrigação.
+TEST_F(SubApuracaoTest, UmGrupoPorIndicadorComDeducoesEDebitoEspecial) {
+    params.AJ_RET_DEBITO_COD = "MG24000001";
+    params.DATA_INI = DataHora::Data(2023, 4, 1);
+    params.DATA_FIM = DataHora::Data(2023, 4, 30);
+    const V linhas = Gerar({{"totais do bloco C",
+                             [](core::Geracao& g) {
+                                 g.estado.blocoC.subApuracoes['3'] = {.debitos = Reais(50), .deducoes = Reais(20),
+                                                                      .debitosEspeciais = Reais(5)};
+                                 g.estado.blocoC.subApuracoes['4'] = {.debitos = Reais(100), .creditos = Reais(30)};
+                             }},
+                            {"bloco 1", blocks::GerarBloco1}});
+    const std::string ret = util::W("Cálculo icms RET calçados"), outra = util::W("Apuração em separado 1");
+    EXPECT_EQ(Grupo(linhas), (V{"|1900|3|" + outra + "|", "|1910|01042023|30042023|",
+                                "|1920|50,00|0|0|0,00|0,00|0|0|50,00|20,00|30,00|0,00|5,00|",
+                                "|1926|000|35,00|15052023|2196||||" + outra + "|042023|",
+                                "|1900|4|" + ret + "|", "|1910|01042023|30042023|",
+                                "|1920|100,00|0|0|30,00|0,00|0|0|70,00|0,00|70,00|0,00|0,00|",
+                                "|1926|000|70,00|15052023|2196||||" + ret + "|042023|", "|1990|11|"}));
 }
 
 TEST_F(SubApuracaoTest, SemDebitoNemCreditoNaoHaGrupo) {

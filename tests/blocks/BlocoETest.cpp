@@ -199,33 +199,113 @@ TEST_F(BlocoETest, PeriodoAnteriorA2011SemMesDeReferencia) {
     EXPECT_EQ(linhas[3], "|E116|000|10,00|10012011|1206|||||");
 }
 
-// Um grupo E200 por UF com movimento: os saldos pela fórmula do leiaute, o recolher com a sua
-// obrigação, uma UF só com documentos de ST e obrigações de valor zero fora do arquivo.
+// Um grupo E200 por UF com movimento: cada valor no seu campo do E210, os saldos pela fórmula do
+// leiaute, o recolher com a sua obrigação, uma UF só com entradas de ST sem campo e obrigações de
+// valor zero fora do arquivo.
 TEST_F(BlocoETest, ApuracaoDoSTPorUFComSaldosPelaFormula) {
     const auto linhas = GerarBlocoE([](core::Geracao& g) {
-        using blocks::AcumularApuracaoST;
-        AcumularApuracaoST(g, "SP", "SP510000", "SP000001", "FRETE", Dinheiro::DeReal(100));  // débito do documento
-        AcumularApuracaoST(g, "SP", "SP000000", "SP120001", "OUTRO CREDITO", Dinheiro::DeReal(30));
-        AcumularApuracaoST(g, "RJ", "RJ000000", "RJ120001", "CREDITO", Dinheiro::DeReal(50));
-        blocks::MarcarMovimentoST(g, "MG");
+        using blocks::AcumularDocumentoST;
+        const auto reais = [](double v) { return Dinheiro::DeReal(v); };
+        AcumularDocumentoST(g, {.origem = "C190", .uf = "SP", .cfop = "6401", .codSit = "00", .valor = reais(100)});
+        AcumularDocumentoST(g, {.origem = "C190", .uf = "SP", .cfop = "2411", .codSit = "00", .valor = reais(20)});
+        AcumularDocumentoST(g, {.origem = "C190", .uf = "SP", .cfop = "2603", .codSit = "00", .valor = reais(5)});
+        AcumularDocumentoST(g, {.origem = "C190", .uf = "SP", .cfop = "6401", .codSit = "07", .valor = reais(3)});
+        blocks::AcumularAjusteApuracaoST(g, "SP", "SP120001", "OUTRO CREDITO", reais(30));
+        blocks::AcumularAjusteDocumentoST(g, "SP51000001", reais(7));
+        AcumularDocumentoST(g, {.origem = "C190", .uf = "RJ", .cfop = "2102", .codSit = "00", .valor = reais(50)});
+        blocks::AcumularAjusteApuracaoST(g, "RJ", "RJ140001", "DEDUCAO", reais(4));
+        AcumularDocumentoST(g, {.origem = "C590", .uf = "MG", .cfop = "1253", .codSit = "00", .valor = reais(9)});
         blocks::AcumularObrigacaoST(g, "MG", "999", Dinheiro{}, DataHora::Data(2024, 4, 8), "", "2154");
     });
     const std::vector<std::string> esperado = {
         "|E200|MG|01032024|31032024|",
         "|E210|1|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|",
         "|E200|RJ|01032024|31032024|",
-        "|E210|1|0,00|0,00|0,00|50,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|50,00|0,00|",
-        "|E220|RJ120001|CREDITO|50,00|",
+        "|E210|1|0,00|0,00|0,00|50,00|0,00|0,00|0,00|0,00|0,00|4,00|0,00|54,00|0,00|",
+        "|E220|RJ140001|DEDUCAO|4,00|",
         "|E200|SP|01032024|31032024|",
-        "|E210|1|0,00|0,00|0,00|30,00|0,00|0,00|0,00|100,00|70,00|0,00|70,00|0,00|0,00|",
-        "|E220|SP000001|FRETE|100,00|",
+        // 100 + 7 de débitos, 20 + 5 + 30 de créditos: 52 a recolher, com os 3 do extemporâneo à parte.
+        "|E210|1|0,00|20,00|5,00|30,00|0,00|100,00|0,00|7,00|52,00|0,00|52,00|0,00|3,00|",
         "|E220|SP120001|OUTRO CREDITO|30,00|",
-        "|E250|999|70,00|09042024|1214|||||032024|",
+        "|E250|999|55,00|09042024|1214|||||032024|",
     };
     std::vector<std::string> grupos;
     for (const std::string& l : linhas)
         if (l.starts_with("|E2")) grupos.push_back(l);
     EXPECT_EQ(grupos, esperado);
+}
+
+// O E210 de um arquivo unificado soma campo a campo ao da mesma UF, com os seus E220 sem somá-los de
+// novo; os saldos saem da soma.
+TEST_F(BlocoETest, E210UnificadoSomaAosDocumentosDaUF) {
+    const auto linhas = GerarBlocoE([](core::Geracao& g) {
+        blocks::AcumularDocumentoST(
+            g, {.origem = "C190", .uf = "SP", .cfop = "6401", .codSit = "00", .valor = Dinheiro::DeReal(100)});
+        blocks::TRegE210 outro;
+        outro.VL_DEVOL_ST = Dinheiro::DeReal(10);
+        outro.VL_RETENCAO_ST = Dinheiro::DeReal(40);
+        outro.DEB_ESP_ST = Dinheiro::DeReal(2);
+        outro.VL_OUT_DEB_ST = Dinheiro::DeReal(8);
+        blocks::AcumularE210Unificado(g, "SP", outro);
+        blocks::AcumularE220Unificado(g, "SP", "SP100009", "OUTRO DEBITO", Dinheiro::DeReal(8));
+    });
+    EXPECT_EQ(Registros(linhas, "E210"), std::vector<std::string>{"|E210|1|0,00|10,00|0,00|0,00|0,00|140,00|8,00|"
+                                                                  "0,00|138,00|0,00|138,00|0,00|2,00|"});
+    EXPECT_EQ(Registros(linhas, "E220"), std::vector<std::string>{"|E220|SP100009|OUTRO DEBITO|8,00|"});
+    EXPECT_TRUE(Registros(linhas, "E250").at(0).starts_with("|E250|999|140,00|"));
+}
+
+// O ST de um documento vai ao campo do E210 que o seu CFOP pede, na UF do participante; o de um
+// ajuste da apuração (E220) ao da quarta posição do código, na UF da tabela do código.
+TEST(AcumularDocumentoST, CadaCfopNoSeuCampo) {
+    using E = blocks::TRegE210;
+    struct Caso {
+        const char *origem, *cfop, *codSit;
+        Dinheiro E::*campo;  // nullptr: a UF só passa a ter o seu E200
+    };
+    const Caso kCasos[] = {
+        {"C190", "6401", "00", &E::VL_RETENCAO_ST},  {"C190", "5405", "00", &E::VL_RETENCAO_ST},
+        {"C590", "5253", "00", &E::VL_RETENCAO_ST},  {"C190", "5401", "01", &E::DEB_ESP_ST},
+        {"C190", "1410", "00", &E::VL_DEVOL_ST},     {"C190", "2662", "00", &E::VL_DEVOL_ST},
+        {"C190", "1603", "00", &E::VL_RESSARC_ST},   {"C190", "2603", "00", &E::VL_RESSARC_ST},
+        {"C190", "1102", "00", &E::VL_OUT_CRED_ST},  {"C190", "3102", "00", nullptr},
+        {"C590", "1253", "00", nullptr},
+    };
+    Dinheiro E::*const campos[] = {&E::VL_DEVOL_ST,    &E::VL_RESSARC_ST, &E::VL_OUT_CRED_ST,
+                                   &E::VL_AJ_CREDITOS_ST, &E::VL_RETENCAO_ST, &E::VL_OUT_DEB_ST,
+                                   &E::VL_AJ_DEBITOS_ST,  &E::VL_DEDUCOES_ST, &E::DEB_ESP_ST};
+    for (const Caso& c : kCasos) {
+        teste::GeracaoTeste t;
+        blocks::AcumularDocumentoST(t.g, {.origem = c.origem, .uf = "SP", .cfop = c.cfop, .codSit = c.codSit,
+                                          .valor = Dinheiro::DeReal(10)});
+        const auto& e210 = t.g.estado.apuracao.cdsRegE210;
+        ASSERT_EQ(e210.count("SP"), 1u) << c.cfop;
+        for (Dinheiro E::*campo : campos)
+            EXPECT_EQ(e210.at("SP").*campo, campo == c.campo ? Dinheiro::DeReal(10) : Dinheiro{}) << c.cfop;
+    }
+}
+
+TEST(AcumularAjusteApuracaoST, QuartaPosicaoDizOCampoEACodigoAUF) {
+    using E = blocks::TRegE210;
+    struct Caso {
+        const char *codigo, *uf;
+        Dinheiro E::*campo;
+        bool e220;
+    };
+    const Caso kCasos[] = {
+        {"SP100001", "SP", &E::VL_OUT_DEB_ST, true},  {"SP110001", "SP", &E::VL_OUT_DEB_ST, true},
+        {"SP120001", "SP", &E::VL_OUT_CRED_ST, true}, {"MG130001", "MG", &E::VL_OUT_CRED_ST, true},
+        {"SP140001", "SP", &E::VL_DEDUCOES_ST, true}, {"SP150001", "SP", &E::DEB_ESP_ST, true},
+        {"", "SP", &E::VL_OUT_DEB_ST, false},  // sem código: o imposto fica, o E220 não
+    };
+    for (const Caso& c : kCasos) {
+        teste::GeracaoTeste t;
+        blocks::AcumularAjusteApuracaoST(t.g, "SP", c.codigo, "DESCR", Dinheiro::DeReal(10));
+        const blocks::TApuracao& a = t.g.estado.apuracao;
+        ASSERT_EQ(a.cdsRegE210.size(), 1u) << c.codigo;
+        EXPECT_EQ(a.cdsRegE210.at(c.uf).*c.campo, Dinheiro::DeReal(10)) << c.codigo;
+        EXPECT_EQ(a.cdsRegE220.count({c.uf, c.codigo}), c.e220 ? 1u : 0u) << c.codigo;
+    }
 }
 
 }  // namespace
@@ -296,7 +376,7 @@ protected:
         venda("RJ", 1, 70, 20, 0);
         venda("RJ", 2, 30.5, 0, 4.25);
         venda("SP", 3, 10, 0, 0);
-        blocks::AcumularCreditoDifalDevolucao(g, "SP", Dinheiro::DeReal(15), Dinheiro{});
+        blocks::AcumularCreditoDifalDevolucao(g, "SP", Dinheiro::DeReal(15), Dinheiro{}, Dinheiro{});
     }
 };
 
@@ -306,16 +386,16 @@ TEST_F(ApuracaoDifalTest, GrupoPorUFComAjusteDaPropriaUFEObrigacoesDasOutras) {
     const auto linhas = GerarBlocoE(Vendas);
     const V esperado = {
         "|E300|MG|01032024|31032024|",
-        "|E310|1|0|4,25|0|0,00|4,25|0,00|0|0,00|0,00|0|0|0,00|0|0|0|0,00|0|0,00|0|0|",
+        "|E310|1|0|4,25|0|0,00|4,25|0,00|0|0,00|0,00|0|0|0,00|0|0,00|0|0,00|0|0,00|0,00|0|",
         "|E311|MG220001|DIFAL REMETENTE|4,25|",
         "|E313|C000001|55|1||2|31240300000000000191550010000000021000000013|02032024||4,25|",
         "|E300|RJ|01032024|31032024|",
-        "|E310|1|0|100,50|0|0,00|0,00|100,50|0|100,50|0,00|0|0|20,00|0|0|0|20,00|0|20,00|0|0|",
+        "|E310|1|0|100,50|0|0,00|0,00|100,50|0|100,50|0,00|0|0|20,00|0|0,00|0|20,00|0|20,00|0,00|0|",
         "|E316|003|70,00|01032024|100102|||||032024|",
         "|E316|006|20,00|01032024|100129|||||032024|",
         "|E316|003|30,50|02032024|100102|||||032024|",
         "|E300|SP|01032024|31032024|",
-        "|E310|1|0|10,00|0|15,00|0,00|0,00|0|0,00|5,00|0|0|0,00|0|0|0|0,00|0|0,00|0|0|",
+        "|E310|1|0|10,00|0|15,00|0,00|0,00|0|0,00|5,00|0|0|0,00|0|0,00|0|0,00|0|0,00|0,00|0|",
     };
     V grupo;
     for (const std::string& l : linhas)
@@ -365,24 +445,31 @@ TEST_F(ApuracaoDifalTest, VendaSemParcelaDoRemetenteAindaAbreAPropriaUFSemAjuste
 
 namespace {
 
+// A devolução credita o DIFAL e o FCP da UF de destino da venda, e cada crédito abate as obrigações
+// do seu tributo.
 TEST_F(ApuracaoDifalTest, MesmoNumeroEmSeriesDiferentesEDevolucaoQueAbateAObrigacao) {
     const auto linhas = GerarBlocoE([](core::Geracao& g) {
         for (const char* serie : {"1", "2"}) {
             blocks::TPartilhaDifal p;
             p.UF_DEST = "RJ";
             p.COD_RECEITA_DIFAL = "100102";
+            p.COD_RECEITA_FCP = "100129";
             p.VL_ICMS_UF_DEST = Dinheiro::DeReal(40);
+            p.VL_FCP_UF_DEST = Dinheiro::DeReal(8);
             p.FILIAL = 1;
             p.SERIE_ERP = serie;
             p.documento.DOCTO = "7";
             p.documento.EMISSAO = DataHora::Data(2024, 3, 7);
             blocks::AcumularPartilhaDifal(g, p);
         }
-        blocks::AcumularCreditoDifalDevolucao(g, "RJ", Dinheiro::DeReal(50), Dinheiro{});
+        blocks::AcumularCreditoDifalDevolucao(g, "RJ", Dinheiro::DeReal(50), Dinheiro{}, Dinheiro::DeReal(10));
     });
-    // 80 de débito, 50 de crédito: 30 a recolher, que a segunda obrigação leva.
-    EXPECT_EQ(Registros(linhas, "E310")[1], "|E310|1|0|80,00|0|50,00|0,00|30,00|0|30,00|0,00|0|0|0,00|0|0|0|0,00|0|0,00|0|0|");
-    EXPECT_EQ(Registros(linhas, "E316"), V{"|E316|003|30,00|07032024|100102|||||032024|"});
+    // DIFAL: 80 de débito, 50 de crédito, 30 a recolher, que a segunda obrigação leva; FCP: 16 de
+    // débito, 10 de crédito, 6 a recolher, também na segunda.
+    EXPECT_EQ(Registros(linhas, "E310")[1],
+              "|E310|1|0|80,00|0|50,00|0,00|30,00|0|30,00|0,00|0|0|16,00|0|10,00|0|6,00|0|6,00|0,00|0|");
+    EXPECT_EQ(Registros(linhas, "E316"),
+              (V{"|E316|003|30,00|07032024|100102|||||032024|", "|E316|006|6,00|07032024|100129|||||032024|"}));
 }
 
 }  // namespace

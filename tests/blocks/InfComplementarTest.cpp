@@ -191,7 +191,8 @@ UPDATE FILIAL SET COD_RECEITA_ICMSST_AREC_FI = '120-6' WHERE COD_FI = 1;
     EXPECT_EQ(Registros(linhas, "0200").size(), 1u);
     EXPECT_EQ(f[4], "|C197|MG71000003|ST A RECOLHER||0,00|0,00|45,50|0,00|");
     EXPECT_EQ(Campo(Registros(linhas, "E110").at(0), 7), "180,00");  // VL_AJ_CREDITOS
-    EXPECT_EQ(g.estado.blocoC.debitoSubApuracao, Dinheiro::DeReal(180));
+    // "2" e "5": estorno de débito para a sub-apuração 5.
+    EXPECT_EQ(g.estado.blocoC.subApuracoes.at('5').debitos, Dinheiro::DeReal(180));
     const auto& e250 = g.estado.apuracao.cdsRegE250;
     ASSERT_EQ(e250.size(), 1u);
     EXPECT_EQ(e250[0].COD_OR, "001");
@@ -257,7 +258,7 @@ TEST_F(DevolucoesTest, UmC113PorNotaDevolvidaMesmoComItensAlternados) {
 TEST_F(DevolucoesTest, RetDaDevolucaoCreditoPresumidoEEstornoPelaSerie) {
     FilialNoRet(6);
     params.SERIE_NF_GERA_RET = "1, 3";
-    params.AJ_RET_CREDITO_COD = "MG00000001";
+    params.AJ_RET_CREDITO_COD = "MG53000001";
     params.AJ_RET_CREDITO_DESC = "CREDITO RET";
     params.AJ_RET_ESTORNO_CRED_COD = "MG30000001";
     params.AJ_RET_ESTORNO_CRED_DESC = "ESTORNO";
@@ -273,13 +274,14 @@ TEST_F(DevolucoesTest, RetDaDevolucaoCreditoPresumidoEEstornoPelaSerie) {
     for (const std::string& l : filhos.at("600"))
         if (l.starts_with("|C195") || l.starts_with("|C197")) c19x.push_back(l);
     EXPECT_EQ(c19x, (V{"|C195|OBCRET|" + util::W("Crédito para a sub-apuração") + "|",
-                       "|C197|MG00000001|CREDITO RET 1010|1010|2000,00|6,00|120,00|0,00|",
+                       "|C197|MG53000001|CREDITO RET 1010|1010|2000,00|6,00|120,00|0,00|",
                        "|C195|OBERET|" + util::W("Estorno de estorno de crédito de devolução") + "|",
                        "|C197|MG30000001|ESTORNO 1010|1010|2000,00|12,00|240,00|0,00|"}));
     for (const std::string& l : filhos.at("601")) EXPECT_FALSE(l.starts_with("|C195")) << l;
-    EXPECT_EQ(g.estado.blocoC.creditoSubApuracao, Dinheiro::DeReal(120));
+    // O crédito sai da apuração normal (estorno de crédito) para a sub-apuração 1.
+    EXPECT_EQ(g.estado.blocoC.subApuracoes.at('3').creditos, Dinheiro::DeReal(120));
     const std::string e110 = Registros(linhas, "E110").at(0);
-    EXPECT_EQ(Campo(e110, 3), "240,00");  // VL_AJ_DEBITOS
+    EXPECT_EQ(Campo(e110, 3), "360,00");  // VL_AJ_DEBITOS
 }
 
 }  // namespace
@@ -290,7 +292,7 @@ namespace {
 // comércio eletrônico (só com o escritório TALORI nas devoluções).
 TEST_F(DevolucoesTest, AliquotaDoRetNaDevolucao) {
     FilialNoRet(6);
-    params.AJ_RET_CREDITO_COD = "MG00000001";
+    params.AJ_RET_CREDITO_COD = "MG53000001";
     params.AJ_RET_ESTORNO_CRED_COD = "MG30000001";
     RegraCfop(0, "2202", "S", "N", "", "S");
     Devolucao(600, "1202", {{1001, 1}});
@@ -324,7 +326,7 @@ TEST_F(DevolucoesTest, AliquotaDoRetNaDevolucao) {
 TEST_F(DevolucoesTest, DevolucaoInterestadualNoComercioEletronico) {
     FilialNoRet(0);
     params.RET_ECOMMERCE = true;
-    params.AJ_RET_CREDITO_COD = "MG00000001";
+    params.AJ_RET_CREDITO_COD = "MG53000001";
     params.AJ_RET_ESTORNO_CRED_COD = "MG30000001";
     configuracoes.COD_CONTABILIDADE = "TALORI";
     RegraCfop(0, "2202", "S", "N", "", "S");

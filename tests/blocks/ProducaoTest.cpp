@@ -194,6 +194,23 @@ TEST_F(ProducaoTest, InsumoDeTipoQueOBlocoKNaoAceitaFicaForaComErro) {
     EXPECT_TRUE(TemErro("K235", "Insumo matéria-prima 507 da ordem de produção P1/01 fica fora do K235"));
 }
 
+TEST_F(ProducaoTest, SubstituidoDeTipoQueOBlocoKNaoAceitaNaoVaiNoK235) {
+    // O perfil entregue no lugar da lixa (06) e a tinta no lugar da luva (07).
+    erp.Executar(SqlSaida({1, "2021-01-11 08:00:00", 506, 3}));
+    erp.Executar("INSERT INTO REQUISICAO_PRODUCAO_ES_SUB (ID_REQ_PROD_ENTSAI_RS, MPRIMA_RS) VALUES (1, 502);");
+    erp.Executar(SqlSaida({2, "2021-01-12 08:00:00", 507, 2}));
+    erp.Executar("INSERT INTO REQUISICAO_PRODUCAO_ES_SUB (ID_REQ_PROD_ENTSAI_RS, MPRIMA_RS) VALUES (2, 503);");
+    const V linhas = Gerar();
+    V k235;
+    for (const std::string& l : linhas)
+        if (l.starts_with("|K235|")) k235.push_back(l);
+    EXPECT_EQ(k235, (V{"|K235|11012021|502|3,000||", "|K235|12012021|503|2,000||"}));
+    EXPECT_TRUE(TemErro("K235", "Insumo substituído matéria-prima 506 da ordem de produção P1/01 não é dos tipos"));
+    EXPECT_TRUE(TemErro("K235", "Insumo substituído matéria-prima 507 da ordem de produção P1/01 não é dos tipos"));
+    for (const std::string& l : linhas)
+        EXPECT_FALSE(l.starts_with("|0200|506|") || l.starts_with("|0200|507|")) << l;
+}
+
 TEST_F(ProducaoTest, InicioDaOrdemQueNaoServeVaiParaAPrimeiraSaidaComErro) {
     erp.Executar(SqlSaida({1, "2021-01-12 08:00:00", 501, 4}));
     erp.Executar(SqlSaida({2, "2021-01-11 15:00:00", 503, 1}));

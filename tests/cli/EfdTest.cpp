@@ -1,16 +1,21 @@
 // O programa efd de ponta a ponta, sobre uma instalação de demonstração numa pasta temporária.
 #include <fmt/format.h>
 #include <gtest/gtest.h>
+#include <pty.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <vector>
 
 #include "app/ChavesParametrosSped.h"
 #include "app/CopiaSalva.h"
 #include "app/DmPrinc.h"
+#include "app/validacao/TextoApuracao.h"
 #include "cli/Comandos.h"
 #include "erp/demo/InstalacaoDemo.h"
 #include "erp/demo/UnificacaoDemo.h"
@@ -108,8 +113,12 @@ TEST_F(EfdTest, CodigosDeSaidaDosErros) {
          "A EFD ICMS/IPI começou em janeiro de 2009"},
         {"mês não encerrado sem terminal", "gerar " + Pasta() + " --filial 1 --periodo 12/2099 " + Saida(), 1,
          "O período termina depois de hoje"},
+        // A pasta de saída é conferida antes da geração, com o motivo em português.
         {"saída que não pode ser pasta", "gerar " + Pasta() + " --filial 1 --periodo 03/2024 --dir /proc/version/x",
-         2, "A geração falhou"},
+         1, "Não é possível gravar o arquivo na pasta /proc/version/x (não foi possível criá-la: um trecho do "
+            "caminho não é uma pasta)"},
+        {"saída que não pode ser criada", "gerar " + Pasta() + " --filial 1 --periodo 03/2024 --dir /proc/x", 1,
+         "Não é possível gravar o arquivo na pasta /proc/x"},
         {"chave desconhecida", "parametros " + Pasta() + " --definir NAO_EXISTE=1", 64,
          "--definir: \"NAO_EXISTE\" não é uma chave do grupo SPED"},
         {"valor grande demais", "parametros " + Pasta() + " --definir AJ_CONHEC_SAIDA_DESC=" + std::string(101, 'x'),
@@ -243,14 +252,14 @@ TEST_F(EfdTest, CopiaDaPastaDaDemonstracaoEhIndependente) {
     EXPECT_NE(filiais.texto.find("DEPÓSITO BETIM"), std::string::npos) << filiais.texto;
 }
 
-// A filial 3 da demonstração mostra o relatório de erros (um fator de conversão que falta no ERP).
-TEST_F(EfdTest, Filial3DaDemonstracaoTemRelatorioDeErros) {
+// A filial 3 da demonstração tem problemas no relatório (um fator de conversão que falta no ERP).
+TEST_F(EfdTest, Filial3DaDemonstracaoTemProblemasNoRelatorio) {
     util::TData mes(util::DataHora::Agora());
     mes.DecMes(1);
     const Resultado r = Efd("gerar " + Pasta() + fmt::format(" --filial 3 --sim --periodo {:02}/{:04} ", mes.Mes(),
                                                              mes.Ano()) + Saida());
     EXPECT_EQ(r.saida, kGeradoComProblemas) << r.texto;
-    EXPECT_TRUE(fs::exists(saida.caminho() / fmt::format("SPED_EFD_{:04}_{:02}_ERROS.PDF", mes.Ano(), mes.Mes())))
+    EXPECT_TRUE(fs::exists(saida.caminho() / fmt::format("SPED_EFD_{:04}_{:02}_RELATORIO.PDF", mes.Ano(), mes.Mes())))
         << r.texto;
 }
 
@@ -263,6 +272,7 @@ TEST_F(EfdTest, AjudaEmPortuguesComOsCodigosDeSaida) {
         EXPECT_NE(r.texto.find("Saída: 0 "), std::string::npos) << comando << "\n" << r.texto;
         EXPECT_NE(r.texto.find("64 uso incorreto"), std::string::npos) << comando << "\n" << r.texto;
     }
+    EXPECT_NE(Efd("gerar --help").texto.find("130 interrompida"), std::string::npos);
     const std::string demo = fs::path(EFD_EXECUTAVEL).parent_path().parent_path() / "erp" / "efd-demo";
     for (const Resultado& r : {Efd("--help"), Efd("gerar --help"), Efd("validar --help"), Efd("--help", demo)})
         for (const char* ingles : {"TEXT", "INT", "Subcommands", "OPTIONS", "REQUIRED"})
@@ -270,6 +280,42 @@ TEST_F(EfdTest, AjudaEmPortuguesComOsCodigosDeSaida) {
     const Resultado versao = Efd("--version");
     EXPECT_EQ(versao.saida, 0);
     EXPECT_EQ(versao.texto, std::string("efd ") + app::TdmPrinc::kVersao + "\n");
+}
+
+// Chaves de sim ou não só aceitam S ou N; a gravação diz o valor de antes e o de agora; toda chave
+// listada pode ser gravada, também as que a geração lê fora do editor da janela.
+TEST_F(EfdTest, ParametrosDeSimOuNaoEAntesEDepois) {
+    struct Caso {
+        const char* definir;
+        int saida;
+        const char* mensagem;
+    };
+    const Caso kCasos[] = {
+        {"VALIDAR_REG_0205=s", 64, "--definir: VALIDAR_REG_0205 aceita S ou N, em maiúscula (veio \"s\")."},
+        {"SERIE_DOCTO_3_DIGITOS=Sim", 64, "SERIE_DOCTO_3_DIGITOS aceita S ou N"},
+        {"VALIDAR_REG_0205=N", 0, "VALIDAR_REG_0205: S → N"},
+        {"VALIDAR_REG_0205=", 0, "VALIDAR_REG_0205: N → (vazio)"},
+        {"VALIDAR_REG_0205=S", 0, "VALIDAR_REG_0205: (vazio) → S"},  // como a demonstração tem
+    };
+    for (const Caso& c : kCasos) {
+        const Resultado r = Efd("parametros " + Pasta() + " --definir '" + c.definir + "'");
+        EXPECT_EQ(r.saida, c.saida) << c.definir << "\n" << r.texto;
+        EXPECT_NE(r.texto.find(c.mensagem), std::string::npos) << c.definir << "\n" << r.texto;
+    }
+    const Resultado lista = Efd("parametros " + Pasta());
+    for (const char* texto : {"AJ_RET_DEBITO_DESC=ESTORNO DE DÉBITO - RET\n    Reg. C197: Descrição de ajuste de Débito do RET.",
+                              "VALIDAR_REG_0205=S\n    Reg. 0205:", "SERIE_DOCTO_3_DIGITOS=", "[S/N]"})
+        EXPECT_NE(lista.texto.find(texto), std::string::npos) << texto << "\n" << lista.texto;
+
+    const Resultado desconhecido = Efd("ajuda");
+    EXPECT_EQ(desconhecido.saida, 64);
+    EXPECT_NE(desconhecido.texto.find("Comando desconhecido: ajuda."), std::string::npos) << desconhecido.texto;
+    const Resultado versao = Efd("--version");
+    EXPECT_EQ(versao.saida, 0);
+    EXPECT_NE(versao.texto.find("efd 1.1.83"), std::string::npos) << versao.texto;
+    const Resultado tipos = Efd("tipos-fiscais " + Pasta());
+    EXPECT_EQ(tipos.saida, 0) << tipos.texto;
+    EXPECT_NE(tipos.texto.find("entram no inventário"), std::string::npos) << tipos.texto;
 }
 
 // Um problema de dados na filial 1 (contabilista inexistente) enquanto o objeto existir. A
@@ -294,31 +340,71 @@ private:
 };
 
 const char* const kProblema = "Reg.: 0100-Contabilista com código \"99\" não localizado.";
+// O mesmo problema no resumo do terminal: quantidade, registro e mensagem.
+const char* const kProblemaNoTerminal = "     1 0100 Contabilista com código \"99\" não localizado.";
+
+std::string Ler(const fs::path& arquivo) {
+    std::ifstream f(arquivo, std::ios::binary);
+    return util::Cp1252ParaUtf8(std::string(std::istreambuf_iterator<char>(f), {}));
+}
 
 TEST_F(EfdTest, ProblemasDeDadosSaemNoRelatorioAoLadoDoArquivoQueSaiNaGeracaoLimpaSeguinte) {
     const std::string gerar = "gerar " + Pasta() + " --filial 1 --periodo 03/2024 " + Saida();
-    const fs::path txt = saida.caminho() / "SPED_EFD_2024_03_ERROS.TXT";
-    const fs::path pdf = saida.caminho() / "SPED_EFD_2024_03_ERROS.PDF";
+    const fs::path txt = saida.caminho() / "SPED_EFD_2024_03_RELATORIO.TXT";
+    const fs::path pdf = saida.caminho() / "SPED_EFD_2024_03_RELATORIO.PDF";
     Resultado r;
     {
         ProblemaDeDados problema(instalacao->caminho());
         r = Efd(gerar);
     }
     EXPECT_EQ(r.saida, kGeradoComProblemas) << r.texto;
-    EXPECT_NE(r.texto.find(kProblema), std::string::npos) << r.texto;
-    EXPECT_TRUE(fs::exists(txt));
+    // No terminal um resumo curto e o caminho do relatório; as páginas ficam no relatório.
+    EXPECT_NE(r.texto.find("1 problema(s): 0 erro(s) do arquivo, 0 advertência(s), 1 de dados do ERP."),
+              std::string::npos)
+        << r.texto;
+    EXPECT_NE(r.texto.find(kProblemaNoTerminal), std::string::npos) << r.texto;
+    EXPECT_EQ(r.texto.find(kProblema), std::string::npos) << r.texto;
+    EXPECT_NE(r.texto.find("Relatório (apuração e problemas): " + (saida.caminho() / "SPED_EFD_2024_03_RELATORIO").string() +
+                           ".TXT e .PDF"),
+              std::string::npos)
+        << r.texto;
+    EXPECT_NE(Ler(txt).find(kProblema), std::string::npos);
     EXPECT_TRUE(fs::exists(pdf));
 
-    // Sem o problema de dados a geração sai limpa, e o relatório anterior não fica ao lado do arquivo.
+    // Sem o problema de dados a geração sai limpa, e o relatório novo não traz o problema antigo.
     r = Efd(gerar);
     EXPECT_EQ(r.saida, kGeradoLimpo) << r.texto;
-    EXPECT_FALSE(fs::exists(txt)) << "o relatório anterior mostraria problemas que não existem mais";
-    EXPECT_FALSE(fs::exists(pdf));
+    EXPECT_NE(r.texto.find("Nenhum problema encontrado."), std::string::npos) << r.texto;
+    EXPECT_EQ(Ler(txt).find(kProblema), std::string::npos) << "o relatório anterior mostraria problemas que não existem mais";
+    EXPECT_NE(Ler(txt).find("Nenhum problema encontrado"), std::string::npos);
+}
+
+// O resumo da apuração no terminal e no relatório traz os valores que o E110 do arquivo declara.
+TEST_F(EfdTest, ApuracaoDoMesNoTerminalENoRelatorioComOsValoresDoE110) {
+    const Resultado r = Efd("gerar " + Pasta() + " --filial 1 --periodo 03/2024 " + Saida());
+    ASSERT_EQ(r.saida, kGeradoLimpo) << r.texto;
+    std::ifstream f(saida.caminho() / "SPED_EFD_2024_03.TXT", std::ios::binary);
+    std::vector<std::string> campos;
+    for (std::string linha; std::getline(f, linha);)
+        if (linha.starts_with("|E110|")) {
+            for (size_t i = 1, fim; (fim = linha.find('|', i)) != std::string::npos; i = fim + 1)
+                campos.push_back(linha.substr(i, fim - i));
+        }
+    ASSERT_EQ(campos.size(), 15u) << "uma linha E110";
+    // VL_TOT_DEBITOS..VL_ESTORNOS_CRED são os débitos; VL_ICMS_RECOLHER, o campo 13.
+    const auto valor = [&](size_t i) { return db::Decimal::DeTexto(campos[i]).EmEscala(2); };
+    const int64_t debitos = valor(1) + valor(2) + valor(3) + valor(4);
+    const auto moeda = [](int64_t centavos) { return app::Moeda(core::Dinheiro::DeDecimilesimos(centavos * 100)); };
+    const std::string linhaDebitos = fmt::format("ICMS       débitos        {:>14}", moeda(debitos));
+    EXPECT_NE(r.texto.find("Apuração do mês (bloco E):"), std::string::npos) << r.texto;
+    EXPECT_NE(r.texto.find(linhaDebitos), std::string::npos) << linhaDebitos << "\n" << r.texto;
+    const std::string relatorio = Ler(saida.caminho() / "SPED_EFD_2024_03_RELATORIO.TXT");
+    EXPECT_NE(relatorio.find(linhaDebitos), std::string::npos) << relatorio;
 }
 
 TEST_F(EfdTest, RelatorioQueNaoPodeSerGravadoNaoFazAGeracaoFalhar) {
     // Uma pasta com o nome do relatório: a gravação dele falha como num disco cheio.
-    const fs::path ocupado = saida.caminho() / "SPED_EFD_2024_03_ERROS.TXT";
+    const fs::path ocupado = saida.caminho() / "SPED_EFD_2024_03_RELATORIO.TXT";
     fs::create_directories(ocupado);
     std::ofstream(ocupado / "outro") << "x";
     Resultado r;
@@ -328,7 +414,7 @@ TEST_F(EfdTest, RelatorioQueNaoPodeSerGravadoNaoFazAGeracaoFalhar) {
     }
     EXPECT_EQ(r.saida, kGeradoComProblemas) << r.texto;
     EXPECT_TRUE(fs::exists(saida.caminho() / "SPED_EFD_2024_03.TXT"));
-    EXPECT_NE(r.texto.find(kProblema), std::string::npos) << r.texto;
+    EXPECT_NE(r.texto.find(kProblemaNoTerminal), std::string::npos) << r.texto;
     EXPECT_NE(r.texto.find("O arquivo foi gerado, mas o relatório não pôde ser gravado"), std::string::npos) << r.texto;
     EXPECT_EQ(r.texto.find("falhou"), std::string::npos) << r.texto;
 }
@@ -374,6 +460,39 @@ TEST_F(EfdTest, VariasFiliaisUmaAUmaComQuadroEOPiorResultado) {
     EXPECT_NE(todas.texto.find("== Filial 1 - ESTRUTURAS"), std::string::npos) << todas.texto;
 }
 
+// Ctrl-C num terminal de verdade (pseudoterminal) no meio das notas de saída: a geração para com
+// "Geração interrompida.", sai com 130 e não deixa arquivo nem temporário.
+TEST_F(EfdTest, CtrlCNoTerminalInterrompeSemDeixarArquivo) {
+    int mestre = -1;
+    winsize tamanho{24, 80, 0, 0};
+    const std::string pasta = instalacao->caminho().string(), dir = saida.caminho().string();
+    const pid_t filho = forkpty(&mestre, nullptr, nullptr, &tamanho);
+    ASSERT_GE(filho, 0);
+    if (filho == 0) {
+        // O mês padrão, o anterior ao de hoje: o das notas da demonstração.
+        execl(EFD_EXECUTAVEL, "efd", "gerar", "--pasta", pasta.c_str(), "--filial", "1", "--dir", dir.c_str(),
+              "--sim", nullptr);
+        _exit(127);
+    }
+    std::string tela;
+    bool enviou = false;
+    std::array<char, 4096> buf;
+    for (ssize_t n; (n = read(mestre, buf.data(), buf.size())) > 0;) {  // EIO quando o efd termina
+        tela.append(buf.data(), static_cast<size_t>(n));
+        if (!enviou && tela.find("Notas de Sa") != std::string::npos) enviou = write(mestre, "\x03", 1) == 1;
+    }
+    close(mestre);
+    int status = 0;
+    waitpid(filho, &status, 0);
+    ASSERT_TRUE(enviou) << tela;
+    ASSERT_TRUE(WIFEXITED(status)) << tela;
+    EXPECT_EQ(WEXITSTATUS(status), cli::kInterrompida) << tela;
+    EXPECT_NE(tela.find("Geração interrompida."), std::string::npos) << tela;
+    EXPECT_EQ(tela.find("connection"), std::string::npos) << tela;
+    for (const auto& e : fs::directory_iterator(saida.caminho()))
+        EXPECT_FALSE(e.is_regular_file()) << "sobrou " << e.path() << "\n" << tela;
+}
+
 TEST(PiorSaidaTest, FalhaPesaMaisQueRecusaQuePesaMaisQueProblemasQuePesaMaisQueArquivo) {
     using namespace cli;
     EXPECT_EQ(PiorSaida(kArquivoGerado, kValidacaoRecusada), kValidacaoRecusada);
@@ -382,6 +501,7 @@ TEST(PiorSaidaTest, FalhaPesaMaisQueRecusaQuePesaMaisQueProblemasQuePesaMaisQueA
     EXPECT_EQ(PiorSaida(kArquivoGerado, kArquivoGerado), kArquivoGerado);
     EXPECT_EQ(PiorSaida(kArquivoComProblemas, kArquivoGerado), kArquivoComProblemas);
     EXPECT_EQ(PiorSaida(kArquivoComProblemas, kValidacaoRecusada), kValidacaoRecusada);
+    EXPECT_EQ(PiorSaida(kGeracaoFalhou, kInterrompida), kInterrompida);
 }
 
 TEST_F(EfdTest, ValidarConfereQualquerArquivo) {

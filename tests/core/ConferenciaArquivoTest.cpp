@@ -35,14 +35,17 @@ TEST(ConferenciaArquivoTest, LinhasEmLotesAchamOMesmoQueOArquivoEscrito) {
     core::ListaErros erros;
     EXPECT_EQ(conferencia.Concluir(erros), doArquivo.size());
     const std::vector<core::TErro>& problemas = erros.ProblemasArquivo();
-    ASSERT_EQ(problemas.size(), core::kMaxProblemasArquivo + 1);  // mais a linha "... e mais"
+    ASSERT_EQ(problemas.size(), core::kMaxProblemasArquivo);
+    // O total é o verdadeiro: os que não couberam na lista contam nele.
+    EXPECT_EQ(erros.Quantidade(), doArquivo.size());
+    EXPECT_EQ(erros.ProblemasNaoListados(), doArquivo.size() - core::kMaxProblemasArquivo);
     for (size_t k = 0; k < core::kMaxProblemasArquivo; ++k) {
         EXPECT_EQ(problemas[k].REG, doArquivo[k].registro);
         const int64_t linha = doArquivo[k].linha;
         const std::string inicio = linha ? "Linha " + std::to_string(linha) + ":" : "Arquivo:";
         EXPECT_TRUE(problemas[k].MENS.starts_with(inicio)) << inicio;
+        EXPECT_EQ(problemas[k].regra, doArquivo[k].regra);
     }
-    EXPECT_NE(problemas.back().MENS.find("efd validar"), std::string::npos);
 }
 
 TEST(ConferenciaArquivoTest, AbandonadaSemConcluirNaoPrendeAGeracao) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 
 #include "core/Geracao.h"
 #include "util/Texto1252.h"
@@ -92,7 +93,7 @@ TEST_F(GeracaoTest, FalhaEncerraAGeracaoEMantemOQueFoiGravado) {
 // Depois que o arquivo novo substituiu o anterior, uma gravação no ERP que falha não faz da geração
 // uma falha: vai para a lista de erros, e o relatório de outra geração não fica ao lado do arquivo.
 TEST_F(GeracaoTest, GravacaoQueFalhaDepoisDoArquivoVaiParaAListaDeErros) {
-    const std::filesystem::path relatorio = pasta.caminho() / "SPED_EFD_2024_03_ERROS.TXT";
+    const std::filesystem::path relatorio = pasta.caminho() / "SPED_EFD_2024_03_RELATORIO.TXT";
     std::vector<std::string> ordem;
     const core::EtapaGeracao marca{"marca", [](core::Geracao& g) {
                                        g.aoConcluir.push_back({"K200", [](core::Geracao&) {
@@ -125,6 +126,46 @@ TEST_F(GeracaoTest, GravacaoQueFalhaDepoisDoArquivoVaiParaAListaDeErros) {
         EXPECT_NE(erros.Erros().begin()->MENS.find("registro em uso"), std::string::npos);
         EXPECT_NE(erros.Erros().begin()->MENS.find(util::W("O arquivo foi gravado")), std::string::npos);
     }
+}
+
+// O pedido de interrupção (botão Cancelar, Ctrl-C) para a geração na próxima notificação do
+// progresso, entre etapas ou no meio da escrita do arquivo: o arquivo anterior fica como estava,
+// sem temporário ao lado, e a geração seguinte começa sem o pedido.
+TEST_F(GeracaoTest, InterrupcaoPedidaNaoDeixaArquivoPelaMetade) {
+    const auto arquivo = pasta.caminho() / "SPED_EFD_2024_03.TXT";
+    const auto conteudo = [&] {
+        std::ifstream f(arquivo, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(f), {});
+    };
+    std::ofstream(arquivo, std::ios::binary) << "ANTERIOR";
+    std::vector<std::string> ordem;
+    std::vector<std::string> etapas;
+    progresso.DefinirCallback([&](const core::TProgresso& p) {
+        if (p.Etapa > 0 && (etapas.empty() || etapas.back() != p.NomeEtapa))
+            etapas.push_back(std::to_string(p.Etapa) + "/" + std::to_string(p.TotalEtapas) + " " + p.NomeEtapa);
+    });
+    const core::EtapaGeracao pedir{"pede", [](core::Geracao& g) { g.progresso.Interromper(); }};
+    EXPECT_THROW(core::GerarArquivoSped(g, "", {Gravar("a", "0000", &ordem), pedir, Gravar("b", "9999", &ordem)}),
+                 core::GeracaoInterrompida);
+    EXPECT_EQ(ordem, (std::vector<std::string>{"a"}));
+    EXPECT_EQ(etapas, (std::vector<std::string>{"1/4 a", "2/4 pede"}));
+    EXPECT_FALSE(sped.EmGeracao());
+    EXPECT_EQ(conteudo(), "ANTERIOR");
+
+    // No meio da escrita do arquivo: na segunda linha.
+    progresso.DefinirCallback([&](const core::TProgresso& p) {
+        if (p.NomeEtapa == "escrita do arquivo" && p.Posicao == 2) progresso.Interromper();
+    });
+    EXPECT_THROW(core::GerarArquivoSped(g, "", {Gravar("a", "0000", &ordem), Gravar("b", "0001", &ordem),
+                                                Gravar("c", "9999", &ordem)}),
+                 core::GeracaoInterrompida);
+    EXPECT_EQ(conteudo(), "ANTERIOR");
+    for (const auto& e : std::filesystem::directory_iterator(pasta.caminho()))
+        if (e.is_regular_file()) EXPECT_EQ(e.path().filename(), "SPED_EFD_2024_03.TXT") << "sobrou " << e.path();
+
+    progresso.DefinirCallback(nullptr);
+    EXPECT_EQ(core::GerarArquivoSped(g, "", {Gravar("a", "0000", &ordem)}), 1);
+    EXPECT_NE(conteudo(), "ANTERIOR");
 }
 
 TEST_F(GeracaoTest, AliquotaInternaQueNaoENumeroVale0) {

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 #include <filesystem>
 
 #include "app/DmPrinc.h"
@@ -322,32 +323,117 @@ private slots:
         const teste::PastaTemporaria saida;
         Escolher("cbxEmpresa", QStringLiteral("1"));
         C<QLineEdit>("edtDiretorio")->setText(QString::fromStdString(saida.caminho().string()));
-        // Durante a geração a janela atende eventos: o botão está desabilitado e fechar não fecha.
-        bool botaoDuranteGeracao = true, visivelAposFechar = false;
+        // Durante a geração a janela atende eventos: o botão está desabilitado, o Cancelar aparece,
+        // e fechar pergunta se deve interromper (o usuário diz que não: a geração segue).
+        mensagens_->respostaConfirmacao = false;
+        bool botaoDuranteGeracao = true, cancelarDuranteGeracao = false, visivelAposFechar = false;
         QTimer::singleShot(0, [&] {
             botaoDuranteGeracao = C<QPushButton>("btnGerarArquivo")->isEnabled();
+            cancelarDuranteGeracao = C<QPushButton>("btnCancelar")->isVisible();
             janela_->close();
             visivelAposFechar = janela_->isVisible();
         });
-        // Havendo erros de dados, o relatório pede a impressora: o teste cancela.
-        const auto resposta = teste::AoAbrirDialogo(
-            [](QWidget* dialogo) { static_cast<QDialog*>(dialogo)->reject(); });
         C<QPushButton>("btnGerarArquivo")->click();
 
         QVERIFY2(mensagens_->erros.empty(),
                  mensagens_->erros.empty() ? "" : mensagens_->erros[0].c_str());
+        QCOMPARE(mensagens_->confirmacoes.size(), size_t{1});
         QVERIFY(std::filesystem::exists(core::NomeArquivoSped(dm_->cdsParams)));
         QCOMPARE(dm_->cdsParams.DIR_GERACAO, saida.caminho().string());
         QVERIFY(!botaoDuranteGeracao);
+        QVERIFY(cancelarDuranteGeracao);
         QVERIFY(visivelAposFechar);
         QVERIFY(C<QPushButton>("btnGerarArquivo")->isEnabled());
-        QCOMPARE(C<QLabel>("lblEtapa")->text(), QStringLiteral("Concluído."));
+        QVERIFY(!C<QPushButton>("btnCancelar")->isVisible());
+        QVERIFY2(C<QLabel>("lblEtapa")->text().startsWith(QStringLiteral("Concluído: ")),
+                 qPrintable(C<QLabel>("lblEtapa")->text()));
         QVERIFY(!C<QProgressBar>("barraProgresso")->isVisible());
         QVERIFY(C<QLabel>("lblInicio")->text().startsWith(QStringLiteral("Iniciado em ")));
         QVERIFY(C<QLabel>("lblFim")->isVisible());
         QVERIFY(QTime::fromString(C<QLabel>("lblFim")->text().mid(14), QStringLiteral("HH:mm:ss"))
                     .isValid());
         QVERIFY(!dm_->progresso.OnProgresso);
+
+        // O relatório (apuração e problemas) fica ao lado do arquivo também pela janela, e o
+        // resultado abre numa janela própria, com o arquivo, as linhas e a apuração.
+        const std::string base = (saida.caminho() / "SPED_EFD_2024_04_RELATORIO").string();
+        QVERIFY(std::filesystem::exists(base + ".TXT"));
+        QVERIFY(std::filesystem::exists(base + ".PDF"));
+        auto* resultado = janela_->findChild<QDialog*>(QStringLiteral("frmResultado"));
+        QVERIFY(resultado && resultado->isVisible());
+        const QString arquivo = resultado->findChild<QLabel*>(QStringLiteral("lblArquivo"))->text();
+        QVERIFY2(arquivo.contains(QString::fromStdString(core::NomeArquivoSped(dm_->cdsParams).string())),
+                 qPrintable(arquivo));
+        QVERIFY(resultado->findChild<QLabel*>(QStringLiteral("lblApuracao"))->text().contains(QStringLiteral("ICMS")));
+        const bool comProblemas = !dm_->cdsErros.Vazia();
+        QCOMPARE(resultado->findChild<QPushButton*>(QStringLiteral("btnVerProblemas"))->isEnabled(), comProblemas);
+    }
+
+    // Itens das NF-e próprias (C170): problemas do arquivo, que o resultado conta e agrupa, e o
+    // "Ver problemas" mostra na pré-visualização, sem pedir impressora antes.
+    void geracaoComProblemasMostraOsGruposEVerProblemas() {
+        const teste::PastaTemporaria saida;
+        Escolher("cbxEmpresa", QStringLiteral("1"));
+        C<QLineEdit>("edtDiretorio")->setText(QString::fromStdString(saida.caminho().string()));
+        // O mês das notas da demonstração: o anterior ao da sua criação.
+        const QDate mes = QDate::currentDate().addMonths(-1);
+        dm_->cdsParams.DATA_INI = util::DataHora::Data(mes.year(), mes.month(), 1);
+        dm_->cdsParams.DATA_FIM = util::DataHora::Data(mes.year(), mes.month(), mes.daysInMonth());
+        dm_->cdsParams.GERAR_C170_SAI = "S";
+        janela_->MostrarParametros();
+        C<QPushButton>("btnGerarArquivo")->click();
+        QVERIFY(!dm_->cdsErros.Vazia());
+        auto* resultado = janela_->findChild<QDialog*>(QStringLiteral("frmResultado"));
+        QVERIFY(resultado);
+        const QString problemas = resultado->findChild<QLabel*>(QStringLiteral("lblProblemas"))->text();
+        QVERIFY2(problemas.startsWith(QStringLiteral("%1 problema(s)").arg(dm_->cdsErros.Quantidade())),
+                 qPrintable(problemas));
+        QVERIFY2(problemas.contains(QStringLiteral("C170")), qPrintable(problemas));
+        QString previa;
+        const auto resposta = teste::AoAbrirDialogo([&](QWidget* dialogo) {
+            previa = QString::fromLatin1(dialogo->metaObject()->className());
+            static_cast<QDialog*>(dialogo)->reject();
+        });
+        resultado->findChild<QPushButton*>(QStringLiteral("btnVerProblemas"))->click();
+        QCOMPARE(previa, QStringLiteral("QPrintPreviewDialog"));
+    }
+
+    void cancelarInterrompeSemArquivo() {
+        const teste::PastaTemporaria saida;
+        Escolher("cbxEmpresa", QStringLiteral("1"));
+        C<QLineEdit>("edtDiretorio")->setText(QString::fromStdString(saida.caminho().string()));
+        QTimer::singleShot(0, [&] { C<QPushButton>("btnCancelar")->click(); });
+        C<QPushButton>("btnGerarArquivo")->click();
+        QVERIFY2(mensagens_->erros.empty(), mensagens_->erros.empty() ? "" : mensagens_->erros[0].c_str());
+        QVERIFY(!std::filesystem::exists(core::NomeArquivoSped(dm_->cdsParams)));
+        QVERIFY(C<QLabel>("lblEtapa")->text().startsWith(QStringLiteral("Geração interrompida.")));
+        QVERIFY(C<QPushButton>("btnGerarArquivo")->isEnabled());
+        QVERIFY(!janela_->findChild<QDialog*>(QStringLiteral("frmResultado")));
+        // A próxima geração não herda o pedido.
+        C<QPushButton>("btnGerarArquivo")->click();
+        QVERIFY(std::filesystem::exists(core::NomeArquivoSped(dm_->cdsParams)));
+    }
+
+    void fecharDuranteAGeracaoInterrompeEFecha() {
+        const teste::PastaTemporaria saida;
+        Escolher("cbxEmpresa", QStringLiteral("1"));
+        C<QLineEdit>("edtDiretorio")->setText(QString::fromStdString(saida.caminho().string()));
+        mensagens_->respostaConfirmacao = true;
+        QTimer::singleShot(0, [&] { janela_->close(); });
+        C<QPushButton>("btnGerarArquivo")->click();
+        QCOMPARE(mensagens_->confirmacoes.size(), size_t{1});
+        QVERIFY(!std::filesystem::exists(core::NomeArquivoSped(dm_->cdsParams)));
+        QVERIFY(!janela_->isVisible());
+    }
+
+    void pastaQueNaoPodeSerGravadaRecusadaAntes() {
+        Escolher("cbxEmpresa", QStringLiteral("1"));
+        C<QLineEdit>("edtDiretorio")->setText(QStringLiteral("/proc/x"));
+        C<QPushButton>("btnGerarArquivo")->click();
+        QCOMPARE(mensagens_->alertas.size(), size_t{1});
+        QVERIFY(mensagens_->alertas[0].find(util::W("Não é possível gravar o arquivo na pasta /proc/x")) !=
+                std::string::npos);
+        QVERIFY(!C<QLabel>("lblInicio")->isVisible());
     }
 
     void geracaoQueFalhaDeixaOProgressoEReabilitaOBotao() {

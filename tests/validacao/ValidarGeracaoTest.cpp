@@ -91,17 +91,21 @@ TEST(ValidarGeracaoTest, CadaConferenciaNaOrdem) {
     const std::string kTiposK =
         "Selecione os tipos fiscais que irão ser gerados no Estoque Escriturado.";
     const std::string kTiposH = "Selecione os tipos fiscais que irão ser gerados no inventário.";
+    // O código e onde achar os códigos válidos.
+    const char* const kFilialInvalida =
+        "Filial 99 inválida: não há filial com esse código no ERP.\rEscolha a filial na lista \"Empresa\" (na linha "
+        "de comando, efd filiais lista os códigos).";
     const Caso kCasos[] = {
         {.nome = "sem blocos H e K nada do inventário é exigido", .motivo = ""},
         {.nome = "filial inexistente",
          .filial = kInexistente,
          .esperado = false,
-         .alerta = "Filial 99 inválida: não há filial com esse código no ERP."},
+         .alerta = kFilialInvalida},
         {.nome = "filial vem antes do bloco K",
          .filial = kInexistente,
          .blocoK = "S",
          .esperado = false,
-         .alerta = "Filial 99 inválida: não há filial com esse código no ERP."},
+         .alerta = kFilialInvalida},
         {.nome = "sem nome fantasia",
          .filial = kSemFantasia,
          .esperado = false,
@@ -218,7 +222,7 @@ TEST(ValidarGeracaoTest, CadaConferenciaNaOrdem) {
          .filial = kInexistente,
          .mes = 2,
          .esperado = false,
-         .alerta = "Filial 99 inválida: não há filial com esse código no ERP."},
+         .alerta = kFilialInvalida},
     };
     for (const Caso& c : kCasos) {
         core::TParametros params;
