@@ -27,6 +27,15 @@ bool CaminhoLegivel(const std::string& caminho) {
     return !caminho.empty();
 }
 
+// Um arquivo local de caminho relativo ("ERP.FDB", "dados/ERP.FDB") é da pasta da instalação, não
+// da pasta de onde o programa foi chamado: assim a pasta copiada inteira funciona sozinha. Um
+// caminho com servidor ("host:/banco.fdb") segue como está.
+std::string CaminhoNaInstalacao(const std::string& caminho, const std::filesystem::path& pastaInstalacao) {
+    if (caminho.empty() || caminho.find(':') != std::string::npos || std::filesystem::path(caminho).is_absolute())
+        return caminho;
+    return (pastaInstalacao / caminho).lexically_normal().string();
+}
+
 }  // namespace
 
 TdmPrinc::TdmPrinc(OpcoesInicio opcoes, util::CaixaMensagem& mensagens)
@@ -93,7 +102,8 @@ bool TdmPrinc::ConectarDireto() {
     try {
         const Segredos segredos = LerSegredos(opcoes_.pastaInstalacao / kArquivoSegredos);
         const std::string senha = SenhaPorIndice(segredos, ini_.Chave);
-        sqlAcesso.emplace(AbrirConexao(ConfigurarConexao(ini_.ACESSO, senha)));
+        sqlAcesso.emplace(
+            AbrirConexao(ConfigurarConexao(CaminhoNaInstalacao(ini_.ACESSO, opcoes_.pastaInstalacao), senha)));
         const std::string cifrado = LerCaminhoBancoPrincipal(*sqlAcesso);
         const std::string caminho = cifrado.empty() ? ini_.DB : DecifrarTexto(cifrado, segredos.cifra);
         if (!cifrado.empty() && !CaminhoLegivel(caminho))
@@ -102,7 +112,8 @@ bool TdmPrinc::ConectarDireto() {
                 util::W(" não pôde ser decifrado: a seção [Cifra] de ") +
                 std::filesystem::absolute(opcoes_.pastaInstalacao / kArquivoSegredos).string() +
                 util::W(" não é a desta instalação. Copie para a pasta o Segredos.ini da instalação."));
-        sqlCon.emplace(AbrirConexao(ConfigurarConexao(caminho, senha)));
+        sqlCon.emplace(
+            AbrirConexao(ConfigurarConexao(CaminhoNaInstalacao(caminho, opcoes_.pastaInstalacao), senha)));
         return true;
     } catch (const std::exception& e) {
         mensagens_.Erro(e.what());

@@ -22,12 +22,12 @@ std::string ConferirPastaSaida(const fs::path& pasta) {
     if (pasta.empty()) return Recusa(pasta, util::W("pasta não informada"));
     std::error_code erro;
     fs::create_directories(pasta, erro);
-    if (erro) return Recusa(pasta, util::W("não foi possível criá-la: ") + util::ErroSistema(erro.value()));
+    if (erro) return Recusa(pasta, util::W("não foi possível criá-la: ") + util::W(util::DescricaoErroSistema(erro)));
     if (!fs::is_directory(pasta, erro)) return Recusa(pasta, util::W("não é uma pasta"));
     // Um arquivo de verdade: o direito de escrita pode não bastar (disco só de leitura, cota).
     const fs::path teste = pasta / (".efd-teste-gravacao-" + std::to_string(getpid()));
     const int arquivo = ::open(teste.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
-    if (arquivo < 0) return Recusa(pasta, util::ErroSistema(errno));
+    if (arquivo < 0) return Recusa(pasta, util::W(util::DescricaoErroSistema(errno)));
     ::close(arquivo);
     fs::remove(teste, erro);
     return {};

@@ -16,9 +16,11 @@
 #include "cli/BarraProgresso.h"
 #include "cli/Interrupcao.h"
 #include "cli/MensagensTerminal.h"
+#include "cli/TextosCli.h"
 #include "cli/ResumoTerminal.h"
 #include "core/ArquivoTxt.h"
 #include "util/Datas.h"
+#include "util/ErroSistema.h"
 #include "util/Executavel.h"
 #include "util/Texto1252.h"
 #include "util/TextoData.h"
@@ -45,6 +47,9 @@ int Executar(const char* comando, const char* prefixoFalha, Comando&& executar) 
         return kUsoIncorreto;
     } catch (const app::EncerrarPrograma&) {
         return kGeracaoFalhou;  // o motivo já foi mostrado
+    } catch (const fs::filesystem_error& e) {
+        std::cerr << prefixoFalha << util::DescricaoErroArquivo(e) << "\n";
+        return kGeracaoFalhou;
     } catch (const std::exception& e) {
         std::cerr << prefixoFalha << ParaTerminal(e.what()) << "\n";
         return kGeracaoFalhou;
@@ -205,6 +210,12 @@ ResumoFilial GerarFilial(app::TdmPrinc& dm, util::CaixaMensagem& mensagens, cons
                          const app::TFiltroTiposFiscais& filtro, int filial) {
     ResumoFilial r;
     r.filial = filial;
+    if (!dm.cdsFil.Localizar(filial)) {
+        r.saida = kValidacaoRecusada;
+        std::cerr << "Filial " << filial << " inválida: não há filial com esse código no ERP. efd filiais lista os "
+                  << "códigos.\n";
+        return r;
+    }
     try {
         dm.DefinirFilial(filial);
         ProgressoNoTerminal progresso(dm.progresso);
@@ -226,6 +237,9 @@ ResumoFilial GerarFilial(app::TdmPrinc& dm, util::CaixaMensagem& mensagens, cons
     } catch (const core::GeracaoInterrompida&) {
         std::cerr << "\nGeração interrompida. Nenhum arquivo foi gravado ou substituído.\n";
         r.saida = kInterrompida;
+    } catch (const fs::filesystem_error& e) {
+        std::cerr << "A geração falhou: " << util::DescricaoErroArquivo(e) << "\n";
+        r.saida = kGeracaoFalhou;
     } catch (const std::exception& e) {
         std::cerr << "A geração falhou: " << ParaTerminal(e.what()) << "\n";
         r.saida = kGeracaoFalhou;
@@ -311,58 +325,68 @@ int ListarFiliais(const fs::path& pasta) {
     });
 }
 
-// As chaves que o efd lista e grava: as do editor da janela e as outras que a geração lê.
-static std::vector<app::ChaveParametroSped> ChavesGravaveis() {
-    std::vector<app::ChaveParametroSped> chaves(app::ChavesParametrosSped().begin(), app::ChavesParametrosSped().end());
-    chaves.insert(chaves.end(), app::ChavesGeracaoSped().begin(), app::ChavesGeracaoSped().end());
-    return chaves;
+// A chave de --definir, se o usuário pode gravá-la e o valor serve a ela.
+static const app::ChaveParametroSped& ConferirDefinicao(const std::string& chave, const std::string& valor) {
+    const auto chaves = app::ChavesParametrosDefiniveis();
+    const auto c = std::find_if(chaves.begin(), chaves.end(),
+                                [&](const app::ChaveParametroSped& k) { return chave == k.chave; });
+    if (c == chaves.end())
+        throw UsoIncorreto(fmt::format("--definir: \"{}\" não é uma chave do grupo SPED. efd parametros lista as "
+                                       "chaves, com a descrição e o valor de cada uma.",
+                                       chave));
+    const size_t tamanho = util::W(valor).size();
+    if (tamanho > static_cast<size_t>(app::kTamanhoValorParametro))
+        throw UsoIncorreto(fmt::format("--definir: o valor de {} tem {} caracteres; o máximo é {}.", chave, tamanho,
+                                       app::kTamanhoValorParametro));
+    const std::string problema = app::ConferirValorParametro(*c, valor);
+    if (!problema.empty()) throw UsoIncorreto("--definir: " + problema);
+    return *c;
 }
 
-// Uma chave que o efd lista, com o tamanho que o editor aceita e, nas de sim ou não, só S ou N.
-static void ConferirDefinicao(const std::string& chave, const std::string& valor1252) {
-    std::string aceitas;
-    for (const app::ChaveParametroSped& c : ChavesGravaveis()) {
-        if (chave == c.chave) {
-            if (valor1252.size() > static_cast<size_t>(app::kTamanhoValorParametro))
-                throw UsoIncorreto(fmt::format("--definir: o valor de {} tem {} caracteres; o máximo é {}.", chave,
-                                               valor1252.size(), app::kTamanhoValorParametro));
-            if (c.simNao && !valor1252.empty() && valor1252 != "S" && valor1252 != "N")
-                throw UsoIncorreto(fmt::format("--definir: {} aceita só S ou N (maiúsculas), ou vazio para o padrão; "
-                                               "\"{}\" não vale.",
-                                               chave, util::Cp1252ParaUtf8(valor1252)));
-            return;
-        }
-        aceitas += (aceitas.empty() ? "" : ", ") + std::string(c.chave);
+// Os valores que a chave aceita, depois da descrição na lista.
+static const char* Aceitos(app::ValorParametro valor) {
+    switch (valor) {
+        case app::ValorParametro::Texto: return "";
+        case app::ValorParametro::SimNao: return " [S/N]";
+        case app::ValorParametro::Inteiro: return " [código da filial]";
+        case app::ValorParametro::Data: return " [dd/mm/aaaa]";
+        case app::ValorParametro::Registro: return " [C197/D197]";
     }
-    throw UsoIncorreto(fmt::format("--definir: \"{}\" não é uma chave do grupo SPED. As chaves são: {}.", chave, aceitas));
+    return "";
 }
 
-static std::string Mostrado(const std::string& valor1252) {
+static std::string Mostrar(const std::string& valor1252) {
     return valor1252.empty() ? "(vazio)" : util::Cp1252ParaUtf8(valor1252);
 }
 
 int Parametros(const fs::path& pasta, const std::string& definir) {
     return Executar("parametros", "", [&] {
         MensagensTerminal mensagens(false);
-        std::string chave, valor;
+        const app::ChaveParametroSped* chave = nullptr;
+        std::string valor;
         if (!definir.empty()) {
             const size_t igual = definir.find('=');
             if (igual == 0 || igual == std::string::npos) throw UsoIncorreto("--definir espera CHAVE=VALOR");
-            chave = definir.substr(0, igual);
-            valor = util::W(definir.substr(igual + 1));
-            ConferirDefinicao(chave, valor);
+            valor = definir.substr(igual + 1);
+            chave = &ConferirDefinicao(definir.substr(0, igual), valor);
         }
         app::TdmPrinc dm(Inicio(pasta), mensagens);
         if (!dm.Conectado()) return int{kGeracaoFalhou};
-        if (!chave.empty()) {
-            const std::string antes = dm.LerParametro("SPED", chave);
-            dm.GravarParametro("SPED", chave, valor);
-            std::cout << chave << ": " << Mostrado(antes) << " → " << Mostrado(valor) << "\n";
+        if (chave) {
+            const std::string antes = dm.LerParametro("SPED", chave->chave);
+            const std::string depois = util::W(valor);
+            if (antes == depois) {
+                std::cout << chave->chave << ": já era " << Mostrar(antes) << "; nada mudou.\n";
+                return 0;
+            }
+            dm.GravarParametro("SPED", chave->chave, depois);
+            std::cout << chave->chave << ": " << Mostrar(antes) << " → " << Mostrar(depois) << "\n";
             return 0;
         }
-        for (const app::ChaveParametroSped& c : ChavesGravaveis())
-            std::cout << c.chave << "=" << util::Cp1252ParaUtf8(dm.LerParametro("SPED", c.chave)) << "\n    "
-                      << c.descricao << (c.simNao ? " [S/N]" : "") << "\n";
+        for (const app::ChaveParametroSped& c : app::ChavesParametrosDefiniveis())
+            std::cout << c.chave << "=" << util::Cp1252ParaUtf8(dm.LerParametro("SPED", c.chave)) << "\n"
+                      << TextoNaLargura(std::string(c.descricao) + Aceitos(c.valor), 4) << "\n";
+        std::cout << "\nGrave com efd parametros --definir CHAVE=VALOR (vazio volta ao padrão).\n";
         return 0;
     });
 }
@@ -372,10 +396,11 @@ int ListarTiposFiscais(const fs::path& pasta) {
         MensagensTerminal mensagens(false);
         app::TdmPrinc dm(Inicio(pasta), mensagens);
         if (!dm.Iniciado()) return int{kGeracaoFalhou};
-        for (const app::TTipoFiscal& t : dm.cdsTiposFisc)
-            std::cout << fmt::format("{:<8} {}  {}\n", util::Cp1252ParaUtf8(t.COD_TA), t.SELEC ? "*" : " ",
-                                     util::Cp1252ParaUtf8(t.DESC_TA));
-        std::cout << "* escolhido para o inventário (cópia salva da janela); use --tipos-fiscais em efd gerar\n";
+        db::Transacao tr(dm.Banco());
+        const app::ListaTiposFiscais tipos = app::CarregarTiposFiscais(tr, dm.cdsParams.TIPOS_FISCAIS_INV_SELEC);
+        for (const app::TTipoFiscal& t : tipos)
+            std::cout << fmt::format("{:>4}  {} {}\n", t.COD_TA, t.SELEC ? "*" : " ", util::Cp1252ParaUtf8(t.DESC_TA));
+        std::cout << "\n* entram no inventário e no estoque escriturado quando gerar não recebe --tipos-fiscais.\n";
         return 0;
     });
 }

@@ -1,5 +1,5 @@
 #pragma once
-// Os comandos do efd: gerar, filiais e parametros.
+// Os comandos do efd: gerar, filiais, parametros e tipos-fiscais.
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -35,10 +35,10 @@ int Gerar(const OpcoesGerar& opcoes);
 // A pior de duas saídas de gerar: interrupção, falha, validação recusada, arquivo gerado.
 int PiorSaida(int a, int b);
 int ListarFiliais(const std::filesystem::path& pasta);
-// Sem 'definir' lista as chaves do grupo SPED que se podem gravar, com a descrição e o valor; com
-// "CHAVE=VALOR" grava uma (as de sim ou não só com S ou N) e diz o valor de antes e o de agora.
+// Sem 'definir' lista as chaves do grupo SPED que o usuário pode gravar, com a descrição e o valor;
+// com "CHAVE=VALOR" grava uma, se o valor serve à chave, e mostra o valor de antes e o de agora.
 int Parametros(const std::filesystem::path& pasta, const std::string& definir);
-// Os tipos fiscais do inventário, com a escolha salva.
+// Os tipos fiscais do ERP, com os que entram no inventário quando gerar não escolhe outros.
 int ListarTiposFiscais(const std::filesystem::path& pasta);
 
 }  // namespace cli

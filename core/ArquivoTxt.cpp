@@ -56,13 +56,13 @@ fs::path CopiarParaBackup(const fs::path& arquivo, std::string& falha) {
     if (!ec) return backup(livre);
     std::error_code ignorado;
     fs::remove(backup(livre), ignorado);
-    falha = util::W("Não foi possível copiar o arquivo anterior para ") + backup(livre).string() + ": " + ec.message();
+    falha = util::W("Não foi possível copiar o arquivo anterior para ") + backup(livre).string() + ": " + util::W(util::DescricaoErroSistema(ec));
     return {};
 }
 
 static std::runtime_error FalhaArquivo(const fs::path& arquivo, int erro) {
     return std::runtime_error(util::W("Não foi possível gravar o arquivo ") + arquivo.string() + ": " +
-                              util::ErroSistema(erro));
+                              util::W(util::DescricaoErroSistema(erro)));
 }
 
 // Um temporário NOME.tmpPID de um processo que já terminou (morto no meio da gravação) é sobra:

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "util/Texto1252.h"
+#include "util/ErroSistema.h"
 
 namespace core {
 
@@ -29,7 +30,7 @@ std::string PastaTemporaria() {
 [[noreturn]] void FalhaTemporario(const char* acao, int erro = errno) {
     throw std::runtime_error(util::W("Não foi possível ") + acao +
                              util::W(" a cópia temporária das linhas do arquivo na pasta ") + PastaTemporaria() +
-                             util::W(" (a pasta temporária: TMPDIR, ou /tmp sem ele): ") + std::strerror(erro));
+                             util::W(" (a pasta temporária: TMPDIR, ou /tmp sem ele): ") + util::W(util::DescricaoErroSistema(erro)));
 }
 
 // Um temporário sem nome na pasta temporária: some quando fechado, também se o processo morrer.

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "util/Processo.h"
+#include "util/ErroSistema.h"
 
 namespace fs = std::filesystem;
 
@@ -134,7 +135,7 @@ private:
         std::error_code ec;
         if (!fs::remove(arquivo, ec) && ec)
             throw std::runtime_error("não foi possível apagar " + arquivo.string() + ": " +
-                                     ec.message());
+                                     util::DescricaoErroSistema(ec));
     }
 
     void Iniciar(const Comando& c) const {

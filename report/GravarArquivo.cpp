@@ -22,12 +22,12 @@ void GravarArquivo(const fs::path& destino, std::string_view conteudo) {
         std::ofstream saida(temporario, std::ios::binary | std::ios::trunc);
         saida.write(conteudo.data(), static_cast<std::streamsize>(conteudo.size()));
         saida.close();
-        if (saida.fail()) motivo = util::ErroSistema(errno);
+        if (saida.fail()) motivo = util::W(util::DescricaoErroSistema(errno));
     }
     std::error_code erro;
     if (motivo.empty()) {
         fs::rename(temporario, destino, erro);
-        if (erro) motivo = util::ErroSistema(erro.value());
+        if (erro) motivo = util::W(util::DescricaoErroSistema(erro));
     }
     if (!motivo.empty()) {
         fs::remove(temporario, erro);

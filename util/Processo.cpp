@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "util/Texto1252.h"
+#include "util/ErroSistema.h"
 
 extern char** environ;
 
@@ -35,7 +36,7 @@ void IniciarProgramaSeparado(const std::filesystem::path& programa,
     posix_spawnattr_destroy(&atributos);
     if (erro != 0)
         throw std::runtime_error(W("Não foi possível iniciar ") + caminho + ": " +
-                                 std::strerror(erro));
+                                 W(DescricaoErroSistema(erro)));
     // Enquanto quem iniciou continuar rodando, recolhe o processo quando ele terminar.
     std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
 }

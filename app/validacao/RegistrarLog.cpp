@@ -12,6 +12,7 @@
 #include "report/GravarArquivo.h"
 #include "util/Executavel.h"
 #include "util/Texto1252.h"
+#include "util/ErroSistema.h"
 
 namespace fs = std::filesystem;
 
@@ -24,7 +25,7 @@ static std::string LerLog(const fs::path& arquivo) {
     std::string conteudo{std::istreambuf_iterator<char>(entrada), {}};
     if (!entrada.is_open() || entrada.bad())
         throw std::runtime_error(util::W("Não foi possível ler o log ") + arquivo.string() + ": " +
-                                 std::strerror(errno));
+                                 util::W(util::DescricaoErroSistema(errno)));
     return conteudo;
 }
 

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <string>
 #include <string_view>
 
 #include "util/Texto1252.h"
@@ -43,8 +44,8 @@ static std::string Problema(const core::TParametros& params, const core::ListaFi
                             const TFiltroTiposFiscais& filtro) {
     const core::TFilial* filial = cdsFil.Localizar(params.FILIAL);
     if (!filial)
-        return W(fmt::format("Filial inválida.\rO código {} não é de uma filial cadastrada no ERP: escolha a filial na "
-                             "lista \"Empresa\" (na linha de comando, efd filiais lista os códigos).",
+        return W(fmt::format("Filial {} inválida: não há filial com esse código no ERP.\rEscolha a filial na lista "
+                             "\"Empresa\" (na linha de comando, efd filiais lista os códigos).",
                              params.FILIAL));
     if (Vazio(filial->FANTASIA_FI))
         return W(

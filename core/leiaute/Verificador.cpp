@@ -10,6 +10,7 @@
 #include "core/leiaute/RegrasGuia.h"
 #include "core/leiaute/regras/Listas.h"
 #include "util/Texto1252.h"
+#include "util/ErroSistema.h"
 
 namespace leiaute {
 
@@ -612,7 +613,7 @@ std::vector<Problema> VerificarArquivo(const std::filesystem::path& arquivo) {
     std::FILE* f = std::fopen(arquivo.c_str(), "rb");
     if (!f)
         throw ArquivoIlegivel(interno::Texto("Não foi possível ler o arquivo {}: {}",
-                                             arquivo.string(), std::strerror(errno)));
+                                             arquivo.string(), util::W(util::DescricaoErroSistema(errno))));
     Verificador v;
     std::vector<char> bloco(1 << 20);
     std::string resto;

@@ -27,11 +27,12 @@ namespace fs = std::filesystem;
 
 namespace demo {
 
-static void GravarParametrosIni(const fs::path& arquivo, const fs::path& pasta) {
+// Os bancos pelo nome, relativos à pasta da instalação: a pasta copiada é outra instalação.
+static void GravarParametrosIni(const fs::path& arquivo) {
     std::ofstream ini(arquivo, std::ios::binary | std::ios::trunc);
     ini << "[Paths]\r\n"
-        << "ACESSO=" << (pasta / kArquivoAcesso).string() << "\r\n"
-        << "DB=" << (pasta / kArquivoErp).string() << "\r\n"
+        << "ACESSO=" << kArquivoAcesso << "\r\n"
+        << "DB=" << kArquivoErp << "\r\n"
         << "[Banco]\r\n"
         << "Chave=1\r\n"
         << "VersaoFirebird=3\r\n";
@@ -83,11 +84,11 @@ void CriarInstalacaoDemo(const OpcoesDemo& o) {
             db::Banco acesso = erp::CriarBancoAcesso(p, false);
             db::Transacao tr(acesso);
             db::Consulta ins(tr, "insert into BD_PRINCIPAL (SENHA) values (:SENHA)");
-            ins.Param("SENHA", app::CifrarTexto(arquivos[0].string(), segredos.cifra));
+            ins.Param("SENHA", app::CifrarTexto(kArquivoErp, segredos.cifra));
             ins.Executar();
             tr.Commit();
         }
-        GravarParametrosIni(arquivos[2], pasta);
+        GravarParametrosIni(arquivos[2]);
         app::GravarSegredos(arquivos[3], segredos);
     } catch (...) {
         std::error_code ec;

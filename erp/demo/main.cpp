@@ -16,7 +16,7 @@ int main(int argc, char** argv) {
     CLI::App* criar =
         app.add_subcommand("criar", "Cria o banco do ERP, o banco de acesso, Parametros.Ini e Segredos.ini");
     cli::TraduzirAjuda(*criar);
-    criar->add_option("--pasta", opcoes.pasta, "Pasta da instalação")->required();
+    criar->add_option("--pasta", opcoes.pasta, "Pasta da instalação")->required()->type_name("PASTA");
     criar->add_option("--escala", opcoes.escala, "Multiplica o volume de documentos do mês (padrão 1)")
         ->check(CLI::Validator(
             [](const std::string& valor) {
@@ -27,8 +27,13 @@ int main(int argc, char** argv) {
                               : "use um número inteiro de 1 a " + std::to_string(demo::kEscalaMaxima) +
                                     " (a demonstração não numera mais notas que isso)";
             },
-            "N"));
+            ""))
+        ->type_name("N");
     criar->add_flag("--substituir", opcoes.substituir, "Recria uma instalação que já exista na pasta");
+    if (const std::string desconhecido = cli::ComandoDesconhecido(app, argc, argv); !desconhecido.empty()) {
+        std::cerr << desconhecido << "\n";
+        return 64;
+    }
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {

@@ -12,6 +12,7 @@
 #include <iterator>
 #include <vector>
 
+#include "app/ChavesParametrosSped.h"
 #include "app/CopiaSalva.h"
 #include "app/DmPrinc.h"
 #include "app/validacao/TextoApuracao.h"
@@ -89,12 +90,13 @@ TEST_F(EfdTest, CodigosDeSaidaDosErros) {
         {"fevereiro sem bloco H e sem terminal", "gerar " + Pasta() + " --filial 1 --periodo 02/2024 " + Saida(), 1,
          "Sem terminal para responder: use --sim"},
         {"filial inexistente", "gerar " + Pasta() + " --filial 77 --periodo 03/2024 " + Saida(), 1,
-         "Filial inválida."},
+         "Filial 77 inválida: não há filial com esse código no ERP. efd filiais lista os códigos."},
         {"valor fora da lista", "gerar " + Pasta() + " --finalidade 7", 64, "--finalidade: valor \"7\" inválido"},
         {"mês inválido", "gerar " + Pasta() + " --periodo 13/2024", 64, "--periodo: mês inválido \"13/2024\" (use MM/AAAA)"},
         {"data inválida", "gerar " + Pasta() + " --inicio 32/01/2024", 64, "--inicio: data inválida"},
         {"opção desconhecida", "gerar --nada", 64, "Não reconheço --nada."},
         {"sem comando", "", 64, "Falta o comando."},
+        {"comando desconhecido", "ajuda", 64, "Comando desconhecido: ajuda. Os comandos são: gerar, filiais,"},
         {"opção sem valor", "gerar --pasta", 64, "A opção --pasta precisa de um valor."},
         {"valor numa opção sem valor", "gerar --sim=talvez", 64, "Valor inválido \"talvez\" em --sim."},
         {"pasta que não existe", "gerar --pasta /nao/existe --periodo 03/2024", 64,
@@ -113,7 +115,7 @@ TEST_F(EfdTest, CodigosDeSaidaDosErros) {
          "O período termina depois de hoje"},
         // A pasta de saída é conferida antes da geração, com o motivo em português.
         {"saída que não pode ser pasta", "gerar " + Pasta() + " --filial 1 --periodo 03/2024 --dir /proc/version/x",
-         1, "Não é possível gravar o arquivo na pasta /proc/version/x (não foi possível criá-la: uma parte do "
+         1, "Não é possível gravar o arquivo na pasta /proc/version/x (não foi possível criá-la: um trecho do "
             "caminho não é uma pasta)"},
         {"saída que não pode ser criada", "gerar " + Pasta() + " --filial 1 --periodo 03/2024 --dir /proc/x", 1,
          "Não é possível gravar o arquivo na pasta /proc/x"},
@@ -121,6 +123,14 @@ TEST_F(EfdTest, CodigosDeSaidaDosErros) {
          "--definir: \"NAO_EXISTE\" não é uma chave do grupo SPED"},
         {"valor grande demais", "parametros " + Pasta() + " --definir AJ_CONHEC_SAIDA_DESC=" + std::string(101, 'x'),
          64, "--definir: o valor de AJ_CONHEC_SAIDA_DESC tem 101 caracteres; o máximo é 100."},
+        // A leitura compara "S" exatamente: um "s" valeria N sem aviso.
+        {"S/N em minúscula", "parametros " + Pasta() + " --definir VALIDAR_REG_0205=s", 64,
+         "--definir: VALIDAR_REG_0205 aceita S ou N, em maiúscula (veio \"s\")."},
+        // Uma data inválida em PARAM impediria a partida seguinte.
+        {"data inválida em parâmetro", "parametros " + Pasta() + " --definir DT_INI_ABAT_ICMS_BC_PIS_COFINS=31/02/2024",
+         64, "aceita uma data dd/mm/aaaa (veio \"31/02/2024\")"},
+        {"filial que não é código em parâmetro", "parametros " + Pasta() + " --definir FILIAL_INVENTARIO=um", 64,
+         "FILIAL_INVENTARIO aceita o código de uma filial"},
     };
     for (const Caso& c : kCasos) {
         const Resultado r = Efd(c.argumentos);
@@ -129,7 +139,7 @@ TEST_F(EfdTest, CodigosDeSaidaDosErros) {
     }
     const Resultado ajuda = Efd("gerar --help");
     EXPECT_EQ(ajuda.saida, 0);
-    for (const char* texto : {"Mês do arquivo, MM/AAAA (padrão: o mês anterior)", "PASTA/SPED_EFD",
+    for (const char* texto : {"--periodo MM/AAAA", "Mês do arquivo (padrão: o mês anterior)", "PASTA/SPED_EFD",
                               "--unificar", "cujos documentos entram no arquivo gerado", "Mostra esta ajuda"})
         EXPECT_NE(ajuda.texto.find(texto), std::string::npos) << texto << "\n" << ajuda.texto;
 }
@@ -198,9 +208,78 @@ TEST_F(EfdTest, FiliaisEParametros) {
 
     r = Efd("parametros " + Pasta() + " --definir 'AJ_CONHEC_SAIDA_DESC=Ajuste de frete é assim'");
     EXPECT_EQ(r.saida, 0) << r.texto;
+    EXPECT_TRUE(r.texto.starts_with("AJ_CONHEC_SAIDA_DESC: ") && r.texto.ends_with(" → Ajuste de frete é assim\n"))
+        << r.texto;
     r = Efd("parametros " + Pasta());
-    EXPECT_NE(r.texto.find("AJ_CONHEC_SAIDA_DESC=Ajuste de frete é assim\n"), std::string::npos) << r.texto;
+    EXPECT_NE(r.texto.find("AJ_CONHEC_SAIDA_DESC=Ajuste de frete é assim\n    Reg. C197: Descrição"), std::string::npos)
+        << r.texto;
     EXPECT_EQ(Efd("parametros " + Pasta() + " --definir SEMVALOR").saida, 64);
+
+    // Toda chave listada pode ser gravada, também as que o editor da janela não mostra.
+    for (const app::ChaveParametroSped& c : app::ChavesParametrosDefiniveis())
+        EXPECT_NE(("\n" + r.texto).find(std::string("\n") + c.chave + "="), std::string::npos) << c.chave;
+    for (const char* chave : {"VALIDAR_REG_0205", "GERAR_COR_MPRIMA", "SEPARAR_ARQ_POR_FILIAL"}) {
+        const Resultado antes = Efd("parametros " + Pasta() + " --definir " + chave + "=N");
+        EXPECT_EQ(antes.saida, 0) << chave << "\n" << antes.texto;
+        const Resultado depois = Efd("parametros " + Pasta() + " --definir " + chave + "=S");
+        EXPECT_EQ(depois.saida, 0) << chave << "\n" << depois.texto;
+        EXPECT_NE(depois.texto.find(std::string(chave) + ": N → S"), std::string::npos) << depois.texto;
+    }
+    Efd("parametros " + Pasta() + " --definir SEPARAR_ARQ_POR_FILIAL=");
+
+    r = Efd("tipos-fiscais " + Pasta());
+    EXPECT_EQ(r.saida, 0) << r.texto;
+    EXPECT_NE(r.texto.find("  01  * MATERIA-PRIMA\n"), std::string::npos) << r.texto;
+    EXPECT_NE(r.texto.find("  05    SUBPRODUTO\n"), std::string::npos) << r.texto;
+}
+
+// A pasta da demonstração copiada inteira é outra instalação: os bancos são achados pela pasta da
+// instalação, não pelo caminho de quando foi criada nem pela pasta de onde o efd é chamado.
+TEST_F(EfdTest, CopiaDaPastaDaDemonstracaoEhIndependente) {
+    teste::PastaTemporaria copia;
+    fs::copy(instalacao->caminho(), copia.caminho(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    const std::string chave = "AJ_ICMS_REPASSADO_DESC";
+    const Resultado r = Efd("parametros --pasta " + copia.caminho().string() + " --definir " + chave + "=COPIA");
+    EXPECT_EQ(r.saida, 0) << r.texto;
+    EXPECT_NE(r.texto.find(" → COPIA"), std::string::npos) << r.texto;
+    const Resultado original = Efd("parametros " + Pasta());
+    EXPECT_NE(original.texto.find(chave + "="), std::string::npos) << original.texto;
+    EXPECT_EQ(original.texto.find(chave + "=COPIA"), std::string::npos) << original.texto;
+    // Chamado de outra pasta, com --pasta relativa.
+    const Resultado filiais = Efd("filiais --pasta " + copia.caminho().filename().string(),
+                                  "cd " + copia.caminho().parent_path().string() + " && " EFD_EXECUTAVEL);
+    EXPECT_EQ(filiais.saida, 0) << filiais.texto;
+    EXPECT_NE(filiais.texto.find("DEPÓSITO BETIM"), std::string::npos) << filiais.texto;
+}
+
+// A filial 3 da demonstração tem problemas no relatório (um fator de conversão que falta no ERP).
+TEST_F(EfdTest, Filial3DaDemonstracaoTemProblemasNoRelatorio) {
+    util::TData mes(util::DataHora::Agora());
+    mes.DecMes(1);
+    const Resultado r = Efd("gerar " + Pasta() + fmt::format(" --filial 3 --sim --periodo {:02}/{:04} ", mes.Mes(),
+                                                             mes.Ano()) + Saida());
+    EXPECT_EQ(r.saida, kGeradoComProblemas) << r.texto;
+    EXPECT_TRUE(fs::exists(saida.caminho() / fmt::format("SPED_EFD_{:04}_{:02}_RELATORIO.PDF", mes.Ano(), mes.Mes())))
+        << r.texto;
+}
+
+// A ajuda de cada comando diz os códigos de saída e não mostra rótulos do CLI11 em inglês nem
+// nomes de tipo sem sentido para o usuário.
+TEST_F(EfdTest, AjudaEmPortuguesComOsCodigosDeSaida) {
+    for (const char* comando : {"gerar", "filiais", "parametros", "tipos-fiscais", "validar"}) {
+        const Resultado r = Efd(std::string(comando) + " --help");
+        EXPECT_EQ(r.saida, 0) << comando;
+        EXPECT_NE(r.texto.find("Saída: 0 "), std::string::npos) << comando << "\n" << r.texto;
+        EXPECT_NE(r.texto.find("64 uso incorreto"), std::string::npos) << comando << "\n" << r.texto;
+    }
+    EXPECT_NE(Efd("gerar --help").texto.find("130 interrompida"), std::string::npos);
+    const std::string demo = fs::path(EFD_EXECUTAVEL).parent_path().parent_path() / "erp" / "efd-demo";
+    for (const Resultado& r : {Efd("--help"), Efd("gerar --help"), Efd("validar --help"), Efd("--help", demo)})
+        for (const char* ingles : {"TEXT", "INT", "Subcommands", "OPTIONS", "REQUIRED"})
+            EXPECT_EQ(r.texto.find(ingles), std::string::npos) << ingles << "\n" << r.texto;
+    const Resultado versao = Efd("--version");
+    EXPECT_EQ(versao.saida, 0);
+    EXPECT_EQ(versao.texto, std::string("efd ") + app::TdmPrinc::kVersao + "\n");
 }
 
 // Chaves de sim ou não só aceitam S ou N; a gravação diz o valor de antes e o de agora; toda chave
@@ -212,8 +291,8 @@ TEST_F(EfdTest, ParametrosDeSimOuNaoEAntesEDepois) {
         const char* mensagem;
     };
     const Caso kCasos[] = {
-        {"VALIDAR_REG_0205=s", 64, "--definir: VALIDAR_REG_0205 aceita só S ou N (maiúsculas), ou vazio para o padrão"},
-        {"SERIE_DOCTO_3_DIGITOS=Sim", 64, "SERIE_DOCTO_3_DIGITOS aceita só S ou N"},
+        {"VALIDAR_REG_0205=s", 64, "--definir: VALIDAR_REG_0205 aceita S ou N, em maiúscula (veio \"s\")."},
+        {"SERIE_DOCTO_3_DIGITOS=Sim", 64, "SERIE_DOCTO_3_DIGITOS aceita S ou N"},
         {"VALIDAR_REG_0205=N", 0, "VALIDAR_REG_0205: S → N"},
         {"VALIDAR_REG_0205=", 0, "VALIDAR_REG_0205: N → (vazio)"},
         {"VALIDAR_REG_0205=S", 0, "VALIDAR_REG_0205: (vazio) → S"},  // como a demonstração tem
@@ -236,7 +315,7 @@ TEST_F(EfdTest, ParametrosDeSimOuNaoEAntesEDepois) {
     EXPECT_NE(versao.texto.find("efd 1.1.83"), std::string::npos) << versao.texto;
     const Resultado tipos = Efd("tipos-fiscais " + Pasta());
     EXPECT_EQ(tipos.saida, 0) << tipos.texto;
-    EXPECT_NE(tipos.texto.find("escolhido para o inventário"), std::string::npos) << tipos.texto;
+    EXPECT_NE(tipos.texto.find("entram no inventário"), std::string::npos) << tipos.texto;
 }
 
 // Um problema de dados na filial 1 (contabilista inexistente) enquanto o objeto existir. A
@@ -368,7 +447,7 @@ TEST_F(EfdTest, VariasFiliaisUmaAUmaComQuadroEOPiorResultado) {
     const Resultado r = Efd("gerar " + Pasta() + " --filial 1,77 --periodo 03/2024 " + Saida());
     EXPECT_EQ(r.saida, 1) << r.texto;
     EXPECT_TRUE(fs::exists(saida.caminho() / "SPED_EFD_1_2024_03.TXT")) << r.texto;
-    EXPECT_NE(r.texto.find("Filial inválida."), std::string::npos) << r.texto;
+    EXPECT_NE(r.texto.find("Filial 77 inválida"), std::string::npos) << r.texto;
     const size_t quadro = r.texto.find("Filial  Arquivo");
     ASSERT_NE(quadro, std::string::npos) << r.texto;
     EXPECT_NE(r.texto.find("     1  SPED_EFD_1_2024_03.TXT", quadro), std::string::npos) << r.texto;

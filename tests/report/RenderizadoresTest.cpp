@@ -12,6 +12,7 @@
 #include "report/RenderizadorPdf.h"
 #include "report/RenderizadorTexto.h"
 #include "tests/support/BancoTeste.h"
+#include "util/Texto1252.h"
 
 namespace {
 
@@ -76,7 +77,14 @@ TEST(GravarArquivoTest, GravaSubstituiENaoDeixaTemporario) {
 TEST(GravarArquivoTest, PastaInexistenteLancaSemDeixarNada) {
     teste::PastaTemporaria pasta;
     const auto destino = pasta.caminho() / "nao-existe" / "erros.pdf";
-    EXPECT_THROW(report::GravarArquivo(destino, "x"), std::runtime_error);
+    try {
+        report::GravarArquivo(destino, "x");
+        ADD_FAILURE() << "gravou numa pasta que não existe";
+    } catch (const std::runtime_error& e) {
+        // O motivo vem em português (Windows-1252), não no texto do sistema.
+        EXPECT_EQ(util::Cp1252ParaUtf8(e.what()),
+                  "Não foi possível gravar o arquivo " + destino.string() + ": arquivo ou pasta não existe");
+    }
     EXPECT_TRUE(std::filesystem::is_empty(pasta.caminho()));
 }
 

@@ -93,8 +93,8 @@ TEST(ValidarGeracaoTest, CadaConferenciaNaOrdem) {
     const std::string kTiposH = "Selecione os tipos fiscais que irão ser gerados no inventário.";
     // O código e onde achar os códigos válidos.
     const char* const kFilialInvalida =
-        "Filial inválida.\rO código 99 não é de uma filial cadastrada no ERP: escolha a filial na lista \"Empresa\" "
-        "(na linha de comando, efd filiais lista os códigos).";
+        "Filial 99 inválida: não há filial com esse código no ERP.\rEscolha a filial na lista \"Empresa\" (na linha "
+        "de comando, efd filiais lista os códigos).";
     const Caso kCasos[] = {
         {.nome = "sem blocos H e K nada do inventário é exigido", .motivo = ""},
         {.nome = "filial inexistente",
