@@ -31,12 +31,12 @@ fs::path NomeArquivoSped(const TParametros& p) {
     return fs::path(p.DIR_GERACAO) / fmt::format("SPED_EFD_{}{:04}_{:02}.TXT", filial, p.DATA_INI.ano, p.DATA_INI.mes);
 }
 
-static fs::path BaseAoLado(const TParametros& params, const char* sufixo) {
+// O nome "_ERROS" vem de quando o relatório só listava problemas; quem procura o relatório ao lado
+// do arquivo (e quem separa o arquivo dele pelo nome) conta com ele.
+fs::path BaseRelatorio(const TParametros& params) {
     const fs::path arquivo = NomeArquivoSped(params);
-    return arquivo.parent_path() / (arquivo.stem().string() + sufixo);
+    return arquivo.parent_path() / (arquivo.stem().string() + "_ERROS");
 }
-
-fs::path BaseRelatorio(const TParametros& params) { return BaseAoLado(params, "_RELATORIO"); }
 
 fs::path CopiarParaBackup(const fs::path& arquivo, std::string& falha) {
     std::error_code ec;
@@ -153,9 +153,8 @@ int64_t GravarArquivoTxt(Geracao& g, const std::function<void(std::string_view)>
         throw;
     }
     // O relatório de outra geração ao lado do arquivo novo mostraria problemas que talvez não
-    // existam mais (também o "_ERROS" das versões que só gravavam os problemas).
-    for (const fs::path& base : {BaseRelatorio(g.params), BaseAoLado(g.params, "_ERROS")})
-        for (const char* extensao : {".TXT", ".PDF"}) fs::remove(base.string() + extensao, ec);
+    // existam mais.
+    for (const char* extensao : {".TXT", ".PDF"}) fs::remove(BaseRelatorio(g.params).string() + extensao, ec);
     if (!semCopia.empty())
         g.mensagens.Alerta(semCopia + util::W(". O arquivo anterior foi substituído sem cópia de segurança."));
     return escritas;

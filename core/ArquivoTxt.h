@@ -15,7 +15,7 @@ struct Geracao;
 // DIR_GERACAO/SPED_EFD_[filial_]aaaa_mm.TXT, pelo período de DATA_INI.
 std::filesystem::path NomeArquivoSped(const TParametros& params);
 
-// O relatório ao lado do arquivo, sem a extensão: DIR/SPED_EFD_[filial_]aaaa_mm_RELATORIO.
+// O relatório ao lado do arquivo, sem a extensão: DIR/SPED_EFD_[filial_]aaaa_mm_ERROS.
 // A janela e a linha de comando gravam ".TXT" e ".PDF".
 std::filesystem::path BaseRelatorio(const TParametros& params);
 

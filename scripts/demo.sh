@@ -15,7 +15,7 @@ set +e
 "$BUILD/cli/efd" gerar --pasta "$DEMO" --filial 1 --periodo "$PERIODO" --bloco-k S --dir "$DEMO/SPED_EFD" --sim
 rc=$?
 set -e
-# 3: arquivo gerado, com problemas apontados (o relatório _RELATORIO ao lado do arquivo diz quais)
+# 3: arquivo gerado, com problemas apontados (o relatório _ERROS ao lado do arquivo diz quais)
 [ $rc -ne 0 ] && [ $rc -ne 3 ] && exit $rc
 # O arquivo de dezembro com o inventário de 31/12 (motivo 01), do último dezembro até o mês gerado.
 MES=${PERIODO%/*}

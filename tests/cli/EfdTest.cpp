@@ -259,7 +259,7 @@ TEST_F(EfdTest, Filial3DaDemonstracaoTemProblemasNoRelatorio) {
     const Resultado r = Efd("gerar " + Pasta() + fmt::format(" --filial 3 --sim --periodo {:02}/{:04} ", mes.Mes(),
                                                              mes.Ano()) + Saida());
     EXPECT_EQ(r.saida, kGeradoComProblemas) << r.texto;
-    EXPECT_TRUE(fs::exists(saida.caminho() / fmt::format("SPED_EFD_{:04}_{:02}_RELATORIO.PDF", mes.Ano(), mes.Mes())))
+    EXPECT_TRUE(fs::exists(saida.caminho() / fmt::format("SPED_EFD_{:04}_{:02}_ERROS.PDF", mes.Ano(), mes.Mes())))
         << r.texto;
 }
 
@@ -350,8 +350,8 @@ std::string Ler(const fs::path& arquivo) {
 
 TEST_F(EfdTest, ProblemasDeDadosSaemNoRelatorioAoLadoDoArquivoQueSaiNaGeracaoLimpaSeguinte) {
     const std::string gerar = "gerar " + Pasta() + " --filial 1 --periodo 03/2024 " + Saida();
-    const fs::path txt = saida.caminho() / "SPED_EFD_2024_03_RELATORIO.TXT";
-    const fs::path pdf = saida.caminho() / "SPED_EFD_2024_03_RELATORIO.PDF";
+    const fs::path txt = saida.caminho() / "SPED_EFD_2024_03_ERROS.TXT";
+    const fs::path pdf = saida.caminho() / "SPED_EFD_2024_03_ERROS.PDF";
     Resultado r;
     {
         ProblemaDeDados problema(instalacao->caminho());
@@ -364,7 +364,7 @@ TEST_F(EfdTest, ProblemasDeDadosSaemNoRelatorioAoLadoDoArquivoQueSaiNaGeracaoLim
         << r.texto;
     EXPECT_NE(r.texto.find(kProblemaNoTerminal), std::string::npos) << r.texto;
     EXPECT_EQ(r.texto.find(kProblema), std::string::npos) << r.texto;
-    EXPECT_NE(r.texto.find("Relatório (apuração e problemas): " + (saida.caminho() / "SPED_EFD_2024_03_RELATORIO").string() +
+    EXPECT_NE(r.texto.find("Relatório (apuração e problemas): " + (saida.caminho() / "SPED_EFD_2024_03_ERROS").string() +
                            ".TXT e .PDF"),
               std::string::npos)
         << r.texto;
@@ -398,13 +398,13 @@ TEST_F(EfdTest, ApuracaoDoMesNoTerminalENoRelatorioComOsValoresDoE110) {
     const std::string linhaDebitos = fmt::format("ICMS       débitos        {:>14}", moeda(debitos));
     EXPECT_NE(r.texto.find("Apuração do mês (bloco E):"), std::string::npos) << r.texto;
     EXPECT_NE(r.texto.find(linhaDebitos), std::string::npos) << linhaDebitos << "\n" << r.texto;
-    const std::string relatorio = Ler(saida.caminho() / "SPED_EFD_2024_03_RELATORIO.TXT");
+    const std::string relatorio = Ler(saida.caminho() / "SPED_EFD_2024_03_ERROS.TXT");
     EXPECT_NE(relatorio.find(linhaDebitos), std::string::npos) << relatorio;
 }
 
 TEST_F(EfdTest, RelatorioQueNaoPodeSerGravadoNaoFazAGeracaoFalhar) {
     // Uma pasta com o nome do relatório: a gravação dele falha como num disco cheio.
-    const fs::path ocupado = saida.caminho() / "SPED_EFD_2024_03_RELATORIO.TXT";
+    const fs::path ocupado = saida.caminho() / "SPED_EFD_2024_03_ERROS.TXT";
     fs::create_directories(ocupado);
     std::ofstream(ocupado / "outro") << "x";
     Resultado r;

@@ -93,7 +93,7 @@ TEST_F(GeracaoTest, FalhaEncerraAGeracaoEMantemOQueFoiGravado) {
 // Depois que o arquivo novo substituiu o anterior, uma gravação no ERP que falha não faz da geração
 // uma falha: vai para a lista de erros, e o relatório de outra geração não fica ao lado do arquivo.
 TEST_F(GeracaoTest, GravacaoQueFalhaDepoisDoArquivoVaiParaAListaDeErros) {
-    const std::filesystem::path relatorio = pasta.caminho() / "SPED_EFD_2024_03_RELATORIO.TXT";
+    const std::filesystem::path relatorio = pasta.caminho() / "SPED_EFD_2024_03_ERROS.TXT";
     std::vector<std::string> ordem;
     const core::EtapaGeracao marca{"marca", [](core::Geracao& g) {
                                        g.aoConcluir.push_back({"K200", [](core::Geracao&) {

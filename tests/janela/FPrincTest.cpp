@@ -356,7 +356,7 @@ private slots:
 
         // O relatório (apuração e problemas) fica ao lado do arquivo também pela janela, e o
         // resultado abre numa janela própria, com o arquivo, as linhas e a apuração.
-        const std::string base = (saida.caminho() / "SPED_EFD_2024_04_RELATORIO").string();
+        const std::string base = (saida.caminho() / "SPED_EFD_2024_04_ERROS").string();
         QVERIFY(std::filesystem::exists(base + ".TXT"));
         QVERIFY(std::filesystem::exists(base + ".PDF"));
         auto* resultado = janela_->findChild<QDialog*>(QStringLiteral("frmResultado"));
