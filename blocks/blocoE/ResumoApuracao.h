@@ -19,8 +19,8 @@ using core::Dinheiro;
 // Débitos e créditos de um imposto e o que sobra: a recolher ou credor para o mês seguinte.
 // Créditos incluem o saldo credor do mês anterior.
 struct TSaldoImposto {
-    std::string uf;  // ICMS-ST e DIFAL: a UF; ICMS e IPI: vazio
-    Dinheiro debitos, creditos, deducoes, aRecolher, credorTransportar, debitosEspeciais;
+    std::string uf{};  // ICMS-ST e DIFAL: a UF; ICMS e IPI: vazio
+    Dinheiro debitos{}, creditos{}, deducoes{}, aRecolher{}, credorTransportar{}, debitosEspeciais{};
 };
 
 struct TResumoApuracao {

@@ -160,8 +160,11 @@ TEST_F(GeracaoTest, InterrupcaoPedidaNaoDeixaArquivoPelaMetade) {
                                                 Gravar("c", "9999", &ordem)}),
                  core::GeracaoInterrompida);
     EXPECT_EQ(conteudo(), "ANTERIOR");
-    for (const auto& e : std::filesystem::directory_iterator(pasta.caminho()))
-        if (e.is_regular_file()) EXPECT_EQ(e.path().filename(), "SPED_EFD_2024_03.TXT") << "sobrou " << e.path();
+    for (const auto& e : std::filesystem::directory_iterator(pasta.caminho())) {
+        if (e.is_regular_file()) {
+            EXPECT_EQ(e.path().filename(), "SPED_EFD_2024_03.TXT") << "sobrou " << e.path();
+        }
+    }
 
     progresso.DefinirCallback(nullptr);
     EXPECT_EQ(core::GerarArquivoSped(g, "", {Gravar("a", "0000", &ordem)}), 1);
