@@ -200,6 +200,7 @@ public:
         Destino destino;
         std::vector<const leiaute::Campo*> campos;
         std::vector<size_t> participantes;  // campos que citam um 0150 (COD_PART...)
+        std::vector<size_t> itens;          // campos que citam um 0200 (COD_ITEM, COD_ITEM_ORI...)
     };
 
     // O formato da linha, já conferida (quantidade de campos, números e datas); recusa a linha de
@@ -249,9 +250,12 @@ private:
             Recusar(l, W(fmt::format("o arquivo traz a apuração do IPI ({}) e a filial não apura IPI (tipo de "
                                      "atividade do cadastro da filial).",
                                      l.Codigo())));
-        Formato f{*destino, r->CamposDaVersao(codVer_), {}};
-        for (size_t i = 1; i < f.campos.size(); ++i)
-            if (f.campos[i]->nome.starts_with("COD_PART")) f.participantes.push_back(i);
+        Formato f{*destino, r->CamposDaVersao(codVer_), {}, {}};
+        for (size_t i = 1; i < f.campos.size(); ++i) {
+            const std::string_view nome = f.campos[i]->nome;
+            if (nome.starts_with("COD_PART")) f.participantes.push_back(i);
+            if (nome == "COD_ITEM" || nome.starts_with("COD_ITEM_") || nome == "COD_INS_SUBST") f.itens.push_back(i);
+        }
         return registros_.emplace(r->codigo, std::move(f)).first->second;
     }
 
@@ -357,18 +361,54 @@ std::unordered_map<std::string, std::string> CodigosNovos(core::Geracao& g, cons
     return novos;
 }
 
-// A linha com os códigos de participante trocados; vazia quando nenhum muda.
-std::string ComCodigosNovos(const Linha& l, const std::vector<size_t>& campos,
-                            const std::unordered_map<std::string, std::string>& novos) {
-    if (novos.empty() || std::ranges::none_of(campos, [&](size_t i) { return novos.contains(std::string(l.campos[i])); }))
-        return {};
+// O que fica guardado da unificação entre a leitura do arquivo e a gravação das linhas que citam
+// itens, quando o código final de cada item é conhecido.
+}  // namespace
+
+struct TUnificacaoEmCurso {
+    TUnificacaoEmCurso(const core::Geracao& g, const std::string& caminho) : leitor(caminho), conferencia(g) {}
+    LeitorUnificacao leitor;
+    Conferencia conferencia;
+    LeitorUnificacao::Resumo resumo;  // da primeira leitura
+    // Códigos de 0150 do arquivo que o ERP usa para outro participante: o do arquivo e o novo.
+    std::unordered_map<std::string, std::string> participantes;
+    // O lugar reservado de cada linha copiada que cita itens, na ordem do arquivo (fora o inventário).
+    std::vector<int> ordens;
+    struct LinhaGuardada {
+        int ordem;
+        std::string codigo, texto;
+    };
+    std::vector<LinhaGuardada> guardadas;  // do inventário, que o bloco H guardou
+};
+
+namespace {
+
+// A linha com os códigos de participante e de item trocados; vazia quando nenhum muda.
+std::string ComCodigosTrocados(const core::Geracao& g, const TUnificacaoEmCurso& u, const Linha& l,
+                               const Conferencia::Formato& f) {
+    const bool itens = !f.itens.empty() && !ItensUnificadosTrocados(g).empty();
+    if (!itens && (f.participantes.empty() || u.participantes.empty())) return {};
+    std::string valor;
+    const auto novo = [&](size_t i) -> const std::string* {
+        const bool participante = std::ranges::find(f.participantes, i) != f.participantes.end();
+        if (!participante && (!itens || std::ranges::find(f.itens, i) == f.itens.end())) return nullptr;
+        valor = l.campos[i];
+        if (participante) {
+            const auto p = u.participantes.find(valor);
+            return p != u.participantes.end() ? &p->second : nullptr;
+        }
+        const std::string& item = CodigoItemUnificado(g, valor);
+        return item != valor ? &item : nullptr;
+    };
+    bool trocou = false;
     std::string linha = "|";
     for (size_t i = 0; i < l.campos.size(); ++i) {
-        const auto novo = std::ranges::find(campos, i) != campos.end() ? novos.find(std::string(l.campos[i])) : novos.end();
-        linha += novo != novos.end() ? std::string_view(novo->second) : l.campos[i];
+        const std::string* n = i ? novo(i) : nullptr;
+        trocou |= n != nullptr;
+        linha += n ? std::string_view(*n) : l.campos[i];
         linha += '|';
     }
-    return linha;
+    return trocou ? linha : std::string();
 }
 
 bool FilhoDoItem(std::string_view codigo) { return codigo == "0205" || codigo == "0210" || codigo == "0220"; }
@@ -492,46 +532,119 @@ std::string ValidarCabecalho(const core::Geracao& g, std::string_view linha) {
     return {};
 }
 
+namespace {
+
+[[noreturn]] void ArquivoMudou(const std::string& detalhe) {
+    throw std::runtime_error(W("O arquivo a unificar mudou durante a geração (uma nova leitura não confere com a "
+                               "primeira). Espere o outro sistema terminar de gravá-lo e gere de novo. ") +
+                             detalhe);
+}
+
+// Uma linha lida de novo: a primeira leitura conferiu tudo, e um erro aqui é de um arquivo que mudou.
+const Conferencia::Formato& ConferirDeNovo(Conferencia& conferencia, Linha& l) {
+    try {
+        Dividir(l);
+        return conferencia.Conferir(l);
+    } catch (const std::runtime_error& e) {
+        ArquivoMudou(e.what());
+    }
+}
+
+// Troca na linha os códigos de participante e de item que mudaram (a conta das renomeadas).
+void TrocarCodigos(core::Geracao& g, TUnificacaoEmCurso& u, Linha& l, const Conferencia::Formato& f,
+                   std::string& trocada) {
+    trocada = ComCodigosTrocados(g, u, l, f);
+    if (trocada.empty()) return;
+    l.texto = trocada;
+    Dividir(l);
+    ++g.estado.unificacao.resumo.renomeadas;
+}
+
+bool CitaItens(const Conferencia::Formato& f) { return f.destino == Destino::Copiada && !f.itens.empty(); }
+
+// Antes do fechamento do arquivo, com o código final de cada item: as linhas copiadas que citam
+// itens, lidas mais uma vez do arquivo (a memória não guarda o texto delas), e as do inventário.
+void GravarLinhasComItens(core::Geracao& g) {
+    TUnificacaoEmCurso& u = *g.estado.unificacao.emCurso;
+    if (!u.ordens.empty()) {
+        size_t proxima = 0;
+        Linha l;
+        std::string trocada;
+        const LeitorUnificacao::Resumo volta = u.leitor.Percorrer([&](int64_t numero, std::string_view texto) {
+            l.numero = numero, l.texto = texto;
+            const Conferencia::Formato& f = ConferirDeNovo(u.conferencia, l);
+            if (!CitaItens(f) || l.Codigo().starts_with('H')) return;
+            if (proxima == u.ordens.size()) ArquivoMudou(W("Há mais linhas que citam itens que na primeira leitura."));
+            TrocarCodigos(g, u, l, f, trocada);
+            g.sped.GravarLinhaReservada(l.Codigo(), std::string(l.texto), u.ordens[proxima++]);
+        });
+        u.leitor.ConferirRepeticao(u.resumo, volta);
+        if (proxima != u.ordens.size()) ArquivoMudou(W("Há menos linhas que citam itens que na primeira leitura."));
+    }
+    for (TUnificacaoEmCurso::LinhaGuardada& guardada : u.guardadas) {
+        Linha l{.numero = 0, .texto = guardada.texto, .campos = {}};
+        Dividir(l);
+        std::string trocada;
+        TrocarCodigos(g, u, l, u.conferencia.Conferir(l), trocada);
+        g.sped.GravarLinhaReservada(guardada.codigo, std::string(l.texto), guardada.ordem);
+    }
+    for (const auto& [antigo, novo] : ItensUnificadosTrocados(g))
+        g.estado.unificacao.resumo.itensTrocados.emplace_back(antigo, novo);
+}
+
+}  // namespace
+
+void GravarLinhaUnificada(core::Geracao& g, std::string_view codigo, std::string_view linha) {
+    if (!g.estado.unificacao.emCurso) {  // sem arquivo lido: não há código a trocar
+        g.sped.GravarLinha(codigo, linha);
+        return;
+    }
+    TUnificacaoEmCurso& u = *g.estado.unificacao.emCurso;
+    Linha l{.numero = 0, .texto = linha, .campos = {}};
+    Dividir(l);
+    const Conferencia::Formato& f = u.conferencia.Conferir(l);
+    if (CitaItens(f)) {
+        u.guardadas.push_back({g.sped.ReservarLinha(codigo), std::string(codigo), std::string(linha)});
+        return;
+    }
+    std::string trocada;
+    TrocarCodigos(g, u, l, f, trocada);
+    g.sped.GravarLinha(codigo, l.texto);
+}
+
 void UnificarArquivo(core::Geracao& g, const std::string& caminho) {
-    Conferencia conferencia(g);
-    LeitorUnificacao leitor(caminho);
-    const Promessa promessa = ConferirArquivo(g, leitor, conferencia, caminho);
+    auto emCurso = std::make_shared<TUnificacaoEmCurso>(g, caminho);
+    TUnificacaoEmCurso& u = *emCurso;
+    const Promessa promessa = ConferirArquivo(g, u.leitor, u.conferencia, caminho);
+    u.resumo = promessa.resumo;
     g.progresso.IniciarEtapa("Unificando o arquivo SPED ...", static_cast<int>(promessa.resumo.linhas / 1000));
     TResumoUnificacao& resumo = g.estado.unificacao.resumo;
-    const std::unordered_map<std::string, std::string> novos = CodigosNovos(g, promessa);
-    for (const auto& [antigo, novo] : novos) resumo.codigosTrocados.emplace_back(antigo, novo);
+    u.participantes = CodigosNovos(g, promessa);
+    for (const auto& [antigo, novo] : u.participantes) resumo.codigosTrocados.emplace_back(antigo, novo);
     std::ranges::sort(resumo.codigosTrocados);
+    g.estado.unificacao.emCurso = emCurso;
     int item = 0;
     Linha l;
     std::string trocada;
     const auto copiar = [&](int64_t numero, std::string_view texto) {
         l.numero = numero, l.texto = texto;
-        const Conferencia::Formato* formato;
-        try {  // de novo: a primeira leitura conferiu tudo, e um erro aqui é de um arquivo que mudou
-            Dividir(l);
-            formato = &conferencia.Conferir(l);
-        } catch (const std::runtime_error& e) {
-            throw std::runtime_error(W("O arquivo a unificar mudou durante a geração (a segunda leitura não "
-                                       "confere com a primeira). Espere o outro sistema terminar de gravá-lo e gere "
-                                       "de novo. ") +
-                                     e.what());
-        }
-        switch (formato->destino) {
+        const Conferencia::Formato& formato = ConferirDeNovo(u.conferencia, l);
+        switch (formato.destino) {
             case Destino::Copiada:
-                trocada = ComCodigosNovos(l, formato->participantes, novos);
-                if (!trocada.empty()) {
-                    l.texto = trocada;
-                    Dividir(l);
-                    ++resumo.renomeadas;
-                }
-                if (Em(l.Codigo(), kDocumentos)) GuardarDocumentoDoArquivo(g, l, conferencia);
-                if (l.Codigo().starts_with('H'))  // depois do H005 dele, que o bloco H grava
+                ++resumo.copiadas;
+                if (l.Codigo().starts_with('H')) {  // depois do H005 dele, que o bloco H grava
                     GuardarLinhaInventarioUnificado(g, l.Codigo(), l.texto);
-                else
-                    g.sped.GravarLinha(l.Codigo(), l.texto);
+                    break;
+                }
+                if (CitaItens(formato)) {  // gravada quando os itens do ERP tiverem código
+                    u.ordens.push_back(g.sped.ReservarLinha(l.Codigo()));
+                    break;
+                }
+                TrocarCodigos(g, u, l, formato, trocada);
+                if (Em(l.Codigo(), kDocumentos)) GuardarDocumentoDoArquivo(g, l, u.conferencia);
+                g.sped.GravarLinha(l.Codigo(), l.texto);
                 if (l.Codigo() == "0460")
                     RegistrarObservacaoUnificada(g, std::string(l.campos[1]), std::string(l.campos[2]));
-                ++resumo.copiadas;
                 break;
             case Destino::Somada:
                 Somar(g, l, item);
@@ -541,8 +654,9 @@ void UnificarArquivo(core::Geracao& g, const std::string& caminho) {
         }
         if (numero % 1000 == 0) g.progresso.Incrementar(1);
     };
-    leitor.ConferirRepeticao(promessa.resumo, leitor.Percorrer(copiar));
+    u.leitor.ConferirRepeticao(promessa.resumo, u.leitor.Percorrer(copiar));
     g.estado.unificacao.unificou = true;
+    g.antesDoFechamento = GravarLinhasComItens;
     if (!g.estado.unificacao.documentos.empty())
         g.conferirRegistro = [&g](const core::TRegistroEFD& r) { ConferirDocumentoGerado(g, r); };
 }
@@ -550,11 +664,13 @@ void UnificarArquivo(core::Geracao& g, const std::string& caminho) {
 std::string TResumoUnificacao::Texto() const {
     std::string texto = fmt::format(
         "Arquivo unificado: {} linhas copiadas, {} somadas às da geração, {} refeitas pela geração (aberturas, "
-        "fechamentos e totais), {} delas com código de participante trocado.",
+        "fechamentos e totais), {} delas com código de participante ou de item trocado.",
         copiadas, somadas, refeitas, renomeadas);
     for (const auto& [antigo, novo] : codigosTrocados)
         texto += fmt::format("\n  o participante {} do arquivo sai como {} (o ERP usa {} para outro CNPJ ou CPF)", antigo,
                              novo, antigo);
+    for (const auto& [antigo, novo] : itensTrocados)
+        texto += fmt::format("\n  o item {} do arquivo sai como {} (o ERP usa {} para outro item)", antigo, novo, antigo);
     return texto;
 }
 

@@ -133,22 +133,36 @@ void ArmazemSped::GravarRegistro(const TRegistroEFD& registro) {
                                                                       "não foi cortado (quebraria as referências): "
                                                                       "encurte-o no cadastro do ERP.")),
                                                    l.campo, l.valor, l.valor.size(), l.tamanho));
-    Inserir(codigo, std::move(linha), chave);
+    Inserir(codigo, std::move(linha), chave, OrdemRegistro(codigo));
 }
 
 void ArmazemSped::GravarLinha(std::string_view codigo, std::string_view linha, std::string_view codigoOrdem) {
     if (codigo.empty()) return;
     const std::string chave = ChaveAgrupamento(codigo, linha);
     if (!chave.empty() && RegistroExiste(codigo, chave)) return;
-    Inserir(codigo, std::string(linha), chave, codigoOrdem);
+    Inserir(codigo, std::string(linha), chave, OrdemRegistro(codigoOrdem.empty() ? codigo : codigoOrdem));
 }
 
-void ArmazemSped::Inserir(std::string_view codigo, std::string linha, const std::string& chave,
-                          std::string_view codigoOrdem) {
+int ArmazemSped::ReservarLinha(std::string_view codigo, std::string_view codigoOrdem) {
     if (!tr_) throw std::logic_error("gravação fora de uma geração");
     const int ordem = OrdemRegistro(codigoOrdem.empty() ? codigo : codigoOrdem);
+    Contar(codigo);
+    return ordem;
+}
+
+void ArmazemSped::GravarLinhaReservada(std::string_view codigo, std::string linha, int ordem) {
+    if (!tr_) throw std::logic_error("gravação fora de uma geração");
+    MostrarFalha([&] { gravador_->Gravar({ordem, std::string(codigo), std::move(linha), {}}); });
+}
+
+void ArmazemSped::Inserir(std::string_view codigo, std::string linha, const std::string& chave, int ordem) {
+    if (!tr_) throw std::logic_error("gravação fora de uma geração");
     MostrarFalha([&] { gravador_->Gravar({ordem, std::string(codigo), std::move(linha), chave}); });
     if (!chave.empty()) chavesGravadas_.insert(ChaveDoConjunto(codigo, chave));
+    Contar(codigo);
+}
+
+void ArmazemSped::Contar(std::string_view codigo) {
     const std::string_view codigoGravado = codigo.substr(0, 10);
     auto contagem = linhasPorCodigo_.find(codigoGravado);
     if (contagem == linhasPorCodigo_.end()) contagem = linhasPorCodigo_.emplace(codigoGravado, 0).first;

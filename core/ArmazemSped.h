@@ -50,6 +50,12 @@ public:
     // (vazio: o próprio código) dá a faixa de ordem: um H005 depois dos H010 de outro inventário
     // fica na faixa deles.
     void GravarLinha(std::string_view codigo, std::string_view linha, std::string_view codigoOrdem = {});
+    // Uma linha (de um registro sem chave de agrupamento) que só pode ser escrita mais tarde: o
+    // lugar dela no arquivo é o que teria agora, e ela já conta nas linhas do seu código e do seu
+    // bloco. Devolve o número de ordem, para GravarLinhaReservada; toda reserva tem de ser gravada
+    // antes do fechamento do arquivo.
+    int ReservarLinha(std::string_view codigo, std::string_view codigoOrdem = {});
+    void GravarLinhaReservada(std::string_view codigo, std::string linha, int ordem);
     // Espera o gravador e confirma no banco tudo o que foi gravado até aqui.
     void ConfirmarGravacao();
     // As linhas desta geração em ordem de número de ordem, como estão em SPED_EFD. Chamar depois
@@ -77,7 +83,8 @@ public:
     void DefinirTamanhoLote(int linhas) { tamanhoLote_ = linhas < 1 ? 1 : linhas; }
 
 private:
-    void Inserir(std::string_view codigo, std::string linha, const std::string& chave, std::string_view codigoOrdem = {});
+    void Inserir(std::string_view codigo, std::string linha, const std::string& chave, int ordem);
+    void Contar(std::string_view codigo);
     // Chama o gravador; na primeira falha de gravação mostra o diálogo com a linha que falhou.
     template <typename F>
     void MostrarFalha(F&& gravar);

@@ -17,6 +17,7 @@ static void GravarFechamento(Geracao& g, const char* reg, const char* campo, int
 }
 
 void FecharArquivo(Geracao& g) {
+    g.ConcluirAntesDoFechamento();
     GravarFechamento(g, "0990", "QTD_LIN_0", ContarLinhasBloco(g, "0"));
     GravarFechamento(g, "C990", "QTD_LIN_C", ContarLinhasBloco(g, "C"));
     GravarFechamento(g, "9001", "IND_MOV", 0);

@@ -39,6 +39,7 @@ void PrepararGeracao(Geracao& g) {
     g.consultas = ConsultasGeracao{};
     g.aoConcluir.clear();
     g.conferirRegistro = {};
+    g.antesDoFechamento = {};
     g.estado = blocks::EstadoExecucao{};
     g.caches->Carregar(g.Leitura());
 }
@@ -95,6 +96,7 @@ int64_t GerarArquivoSped(Geracao& g, const std::string& arquivoUnificar, const s
             g.progresso.IniciarEtapaGeracao(++numero, total, etapa.nome);
             etapa.executar(g);
         }
+        g.ConcluirAntesDoFechamento();
         g.progresso.IniciarEtapaGeracao(total, total, "escrita do arquivo");
         g.sped.ConfirmarGravacao();
         conferencia.emplace(NomeArquivoSped(g.params));

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "blocks/EstadoExecucao.h"
@@ -60,6 +61,14 @@ struct Geracao {
     // Conferência de cada registro que os construtores gravam (a unificação recusa um documento que
     // o arquivo unificado já traz); vazia: nenhuma.
     std::function<void(const TRegistroEFD&)> conferirRegistro{};
+
+    // Gravação que espera todos os construtores (as linhas do arquivo unificado que citam itens,
+    // com o código final de cada item): feita uma vez, no começo do fechamento do arquivo ou, nas
+    // etapas sem fechamento, antes da escrita; vazia: nenhuma.
+    std::function<void(Geracao&)> antesDoFechamento{};
+    void ConcluirAntesDoFechamento() {
+        if (const auto concluir = std::exchange(antesDoFechamento, {})) concluir(*this);
+    }
 
     // Atalhos para os construtores.
     void GravarRegistro(const TRegistroEFD& r) {

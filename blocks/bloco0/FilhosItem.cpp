@@ -1,5 +1,6 @@
 #include "blocks/bloco0/FilhosItem.h"
 
+#include "blocks/bloco0/Itens.h"
 #include "core/Formatacao.h"
 #include "core/Geracao.h"
 
@@ -55,13 +56,13 @@ void Gravar0205(core::Geracao& g, int idItem) {
     }
 }
 
-void Gravar0210(core::Geracao& g, int idItem) {
+void Gravar0210(core::Geracao& g, int idItem, bool doArquivo) {
     if (!PeriodoTem0210(g)) return;
     core::TRegistroEFD r;
     for (const auto& [chave, c] : FilhosDo(g.estado.bloco0.cdsReg0210, idItem)) {
         r.Clear();
         r.SetCampo("REG", "0210");
-        r.SetCampo("COD_ITEM_COMP", chave.second);
+        r.SetCampo("COD_ITEM_COMP", doArquivo ? CodigoItemUnificado(g, chave.second) : chave.second);
         r.SetCampo("QTD_COMP", core::FormatarValor(c.QTD_COMP, 6));
         r.SetCampo("PERDA", core::FormatarValor(c.PERDA, 4));
         g.GravarRegistro(r);

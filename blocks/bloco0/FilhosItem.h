@@ -24,7 +24,9 @@ void Acrescentar0205(core::Geracao& g, int idItem, TItem0205 anterior);
 void Acrescentar0220(core::Geracao& g, int idItem, const std::string& unidade, double fator);
 
 void Gravar0205(core::Geracao& g, int idItem);
-void Gravar0210(core::Geracao& g, int idItem);
+// Os componentes de um item de arquivo unificado ('doArquivo') são itens do arquivo: saem com o
+// código que o item tem no arquivo gerado.
+void Gravar0210(core::Geracao& g, int idItem, bool doArquivo);
 void Gravar0220(core::Geracao& g, int idItem);
 
 }  // namespace blocks

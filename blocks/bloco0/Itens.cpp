@@ -11,6 +11,7 @@
 #include "blocks/bloco0/FichaTecnica.h"
 #include "blocks/bloco0/FilhosItem.h"
 #include "blocks/bloco0/HistoricoItem.h"
+#include "blocks/bloco1/Bloco1.h"
 #include "core/Formatacao.h"
 #include "core/Geracao.h"
 #include "core/LimpezaTexto.h"
@@ -77,30 +78,60 @@ void GerarRegistro0190(core::Geracao& g, const std::string& unidade) {
     g.GravarRegistro(r);
 }
 
-// Um item do ERP com o código de um 0200 de um arquivo unificado: outra unidade ou descrição é outro
-// item, e as linhas do arquivo já copiadas (C170, H010...) cairiam nele.
-void ConferirItemUnificado(const TItem0200& doArquivo, const TItem0200& doErp) {
-    if (doArquivo.UNID_INV == doErp.UNID_INV &&
-        core::AparadoEFD(doArquivo.DESCR_ITEM) == core::AparadoEFD(doErp.DESCR_ITEM))
-        return;
-    throw std::runtime_error(
-        util::W("O item ") + doErp.COD_ITEM + util::W(" do ERP (\"") + doErp.DESCR_ITEM + util::W("\", unidade ") +
-        doErp.UNID_INV + util::W(fmt::format(") tem o código do 0200 da linha {} do arquivo a unificar (\"",
-                                             doArquivo.LINHA_UNIFICADA)) +
-        doArquivo.DESCR_ITEM + util::W("\", unidade ") + doArquivo.UNID_INV +
-        util::W("), que é outro item. Troque o código do item no arquivo a unificar (no 0200 e nas linhas que o "
-                "citam) e gere de novo."));
+namespace {
+
+// O item do ERP e o de um arquivo unificado com o mesmo código são um só quando têm a mesma
+// descrição, unidade e tipo.
+bool MesmoItem(const TItem0200& doArquivo, const TItem0200& doErp) {
+    return doArquivo.UNID_INV == doErp.UNID_INV && doArquivo.TIPO_ITEM == doErp.TIPO_ITEM &&
+           core::AparadoEFD(doArquivo.DESCR_ITEM) == core::AparadoEFD(doErp.DESCR_ITEM);
 }
+
+constexpr size_t kTamanhoCodItem = 60;
+
+// O item do arquivo (em 'it') passa a um código que nem o ERP nem o arquivo usam até aqui; as
+// linhas do arquivo que o citam saem com ele (CodigoItemUnificado).
+void TrocarCodigoItemUnificado(core::Geracao& g, std::map<std::string, TItem0200, std::less<>>::iterator it,
+                               const TItem0200& doErp) {
+    TabelasBloco0& t = g.estado.bloco0;
+    const std::string atual = it->first;
+    std::string doArquivo = atual;  // o código que o arquivo usa (o item pode já ter sido trocado)
+    for (const auto& [antigo, novo] : t.itensUnificadosTrocados)
+        if (novo == atual) doArquivo = antigo;
+    std::string novo = atual + "U";
+    for (int n = 2; t.cdsReg0200.contains(novo); ++n) novo = atual + "U" + std::to_string(n);
+    const auto recusar = [&](const std::string& porque) {
+        throw std::runtime_error(
+            util::W("O item ") + doErp.COD_ITEM + util::W(" do ERP (\"") + doErp.DESCR_ITEM + util::W("\", unidade ") +
+            doErp.UNID_INV + util::W(fmt::format(") tem o código do 0200 da linha {} do arquivo a unificar (\"",
+                                                 it->second.LINHA_UNIFICADA)) +
+            it->second.DESCR_ITEM + util::W("\", unidade ") + it->second.UNID_INV + util::W("), que é outro item, e ") +
+            util::W(porque) +
+            util::W(". Troque o código do item no arquivo a unificar (no 0200 e nas linhas que o citam) e gere de novo."));
+    };
+    if (novo.size() > kTamanhoCodItem)
+        recusar(fmt::format("o código novo do item do arquivo ({}) passaria de {} caracteres", novo, kTamanhoCodItem));
+    if (Item1400UnificadoGravado(g, doArquivo))
+        recusar("o 1400 do arquivo já saiu com esse código");
+    auto no = t.cdsReg0200.extract(it);
+    no.key() = novo;
+    no.mapped().COD_ITEM = novo;
+    t.cdsReg0200.insert(std::move(no));
+    t.itensUnificadosTrocados[doArquivo] = novo;
+}
+
+}  // namespace
 
 bool ArmazenarItem0200(core::Geracao& g, const TDadosItem& dados, int filial) {
     TabelasBloco0& t = g.estado.bloco0;
     TItem0200 doErp = dados.item;
     doErp.COD_ITEM = dados.codigo;
     if (g.params.DATA_INI >= DataHora::Data(2019, 11, 1)) doErp.DESCR_ITEM = util::TextoXML(doErp.DESCR_ITEM);
-    const auto [it, novo] = t.cdsReg0200.try_emplace(dados.codigo, doErp);
+    auto [it, novo] = t.cdsReg0200.try_emplace(dados.codigo, doErp);
     if (!novo) {
-        if (it->second.LINHA_UNIFICADA) ConferirItemUnificado(it->second, doErp);
-        return false;
+        if (!it->second.LINHA_UNIFICADA || MesmoItem(it->second, doErp)) return false;
+        TrocarCodigoItemUnificado(g, it, doErp);
+        it = t.cdsReg0200.try_emplace(dados.codigo, doErp).first;
     }
     TItem0200& item = it->second;
     item.ID = ++t.contadorItens;
@@ -115,6 +146,15 @@ int ArmazenarItemUnificado(core::Geracao& g, TItem0200 item) {
     const auto [it, novo] = t.cdsReg0200.try_emplace(item.COD_ITEM, std::move(item));
     if (novo) it->second.ID = ++t.contadorItens;
     return it->second.ID;
+}
+
+const std::string& CodigoItemUnificado(const core::Geracao& g, const std::string& codigo) {
+    const std::string* novo = core::Localizar(g.estado.bloco0.itensUnificadosTrocados, codigo);
+    return novo ? *novo : codigo;
+}
+
+const std::map<std::string, std::string, std::less<>>& ItensUnificadosTrocados(const core::Geracao& g) {
+    return g.estado.bloco0.itensUnificadosTrocados;
 }
 
 TItemResolvido ResolverCodigoItem(core::Geracao& g, const TItemDocumento& doc) {
@@ -173,7 +213,7 @@ void GravarCdsReg0200_E_Filhos(core::Geracao& g) {
         if (comCest) r.SetCampo("CEST", item.CEST);
         g.GravarRegistro(r);
         Gravar0205(g, item.ID);
-        Gravar0210(g, item.ID);
+        Gravar0210(g, item.ID, item.LINHA_UNIFICADA != 0);
         Gravar0220(g, item.ID);
         g.progresso.Incrementar(1);
     }

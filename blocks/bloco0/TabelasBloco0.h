@@ -116,6 +116,9 @@ struct TabelasBloco0 {
     std::map<std::string, TItem0200, std::less<>> cdsReg0200;            // COD_ITEM
     std::map<std::string, TItemResolvido, std::less<>> itensResolvidos;  // entrada do documento → resposta
     int contadorItens = 0;                                               // ID do próximo 0200
+    // Itens de um arquivo unificado cujo código o ERP usa para outro item: o código no arquivo e o
+    // novo, com que o 0200 e as linhas do arquivo que o citam saem.
+    std::map<std::string, std::string, std::less<>> itensUnificadosTrocados;
     std::map<int, std::vector<TItem0205>> cdsReg0205;
     std::map<std::pair<int, std::string>, TItem0210> cdsReg0210;  // (ID_0200, COD_ITEM_COMP)
     std::map<std::pair<int, std::string>, double> cdsReg0220;    // (ID_0200, UNID_CONV) → FAT_CONV

@@ -80,14 +80,21 @@ void Gravar1010(core::Geracao& g, bool exportacoes, bool valorAgregado, bool car
 }
 
 void Gravar1400(core::Geracao& g) {
+    TEstadoBloco1& e = g.estado.bloco1;
+    // O transporte tomado é o item da geração; os outros vêm de um arquivo unificado, com o seu
+    // 0200 e o código que ele tem depois de resolvido o do ERP.
+    std::map<std::pair<std::string, std::string>, core::Dinheiro> linhas;
+    for (const auto& [chave, valor] : e.cdsReg1400)
+        linhas[{ResolverCodigoItem(g, {.codigo = chave.first}).codigo, chave.second}] += valor;
+    for (const auto& [chave, valor] : e.cdsReg1400Unificado)
+        linhas[{CodigoItemUnificado(g, chave.first), chave.second}] += valor;
+    e.gravou1400 = true;
     core::TRegistroEFD r;
-    for (const auto& [chave, valor] : g.estado.bloco1.cdsReg1400) {
-        const auto& [codigo, municipio] = chave;
+    for (const auto& [chave, valor] : linhas) {
         r.Clear();
         r.SetCampo("REG", "1400");
-        // Só o transporte tomado é item da geração; os outros vêm de um arquivo unificado, com o seu 0200.
-        r.SetCampo("COD_ITEM_IPM", codigo == kTransporteTomado ? ResolverCodigoItem(g, {.codigo = codigo}).codigo : codigo);
-        r.SetCampo("MUN", municipio);
+        r.SetCampo("COD_ITEM_IPM", chave.first);
+        r.SetCampo("MUN", chave.second);
         r.SetCampo("VALOR", FormatarValor(valor, 2));
         g.GravarRegistro(r);
     }
@@ -126,7 +133,13 @@ void AcumularReg1400(core::Geracao& g, const TNotaSaida& ns) {
 
 void AcumularReg1400Unificado(core::Geracao& g, const std::string& codItem, const std::string& municipio,
                               core::Dinheiro valor) {
-    g.estado.bloco1.cdsReg1400[{codItem, municipio}] += valor;
+    g.estado.bloco1.cdsReg1400Unificado[{codItem, municipio}] += valor;
+}
+
+bool Item1400UnificadoGravado(const core::Geracao& g, const std::string& codItem) {
+    const auto& doArquivo = g.estado.bloco1.cdsReg1400Unificado;
+    const auto it = doArquivo.lower_bound({codItem, ""});
+    return g.estado.bloco1.gravou1400 && it != doArquivo.end() && it->first.first == codItem;
 }
 
 void AcumularReg1010Unificado(core::Geracao& g, std::vector<std::string> indicadores) {
@@ -141,7 +154,8 @@ void GerarBloco1(core::Geracao& g) {
     if (questionario) {
         const std::vector<TExportacao> exportacoes = LerExportacoes(g);
         if (g.params.DATA_INI >= DataHora::Data(2023, 1, 1)) cartoes = Totais1601(g);
-        Gravar1010(g, !exportacoes.empty(), !g.estado.bloco1.cdsReg1400.empty(), !cartoes.empty());
+        Gravar1010(g, !exportacoes.empty(), !g.estado.bloco1.cdsReg1400.empty() || !g.estado.bloco1.cdsReg1400Unificado.empty(),
+                   !cartoes.empty());
         GravarExportacoes(g, exportacoes);
     }
     Gravar1400(g);

@@ -25,6 +25,10 @@ void AcumularReg1400(core::Geracao& g, const TNotaSaida& ns);
 void AcumularReg1400Unificado(core::Geracao& g, const std::string& codItem, const std::string& municipio,
                               core::Dinheiro valor);
 
+// true quando o bloco 1 já gravou um 1400 do arquivo unificado com o item 'codItem' (o código do
+// 0200 no arquivo): o item não pode mais mudar de código.
+bool Item1400UnificadoGravado(const core::Geracao& g, const std::string& codItem);
+
 // 1010 de um arquivo unificado: os indicadores dele (sem o REG), na ordem do leiaute; cada "S" vale
 // no 1010 da geração, que anuncia os grupos que o arquivo trouxe.
 void AcumularReg1010Unificado(core::Geracao& g, std::vector<std::string> indicadores);

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "blocks/Unificacao.h"
 #include "blocks/blocoH/EstoqueMateriais.h"
 #include "blocks/blocoH/EstoqueProdutos.h"
 #include "blocks/blocoH/ItemInventario.h"
@@ -37,7 +38,7 @@ void GravarH005(core::Geracao& g, const DataHora& data, core::Dinheiro valor, co
 }
 
 void GravarLinhasUnificadas(core::Geracao& g, const TInventarioUnificado& inv) {
-    for (const auto& [codigo, linha] : inv.linhas) g.sped.GravarLinha(codigo, linha);
+    for (const auto& [codigo, linha] : inv.linhas) GravarLinhaUnificada(g, codigo, linha);
 }
 
 void GravarInventario(core::Geracao& g) {

@@ -28,6 +28,7 @@ namespace {
 
 using util::DataHora;
 using V = std::vector<std::string>;
+using blocks::TItem0200;
 
 constexpr const char* k0000 = "|0000|018|0|01022024|29022024|INDUSTRIA TESTE LTDA|17432896000180||MG|1862491370083|3118601|||A|0|";
 
@@ -518,24 +519,79 @@ VALUES (201, 'FORNECEDOR DO ERP', '05.871.336/0001-43', '', '030', '3118601', 'R
     EXPECT_EQ(g.estado.unificacao.resumo.renomeadas, 0);
 }
 
-// Um item do ERP com o código de um 0200 do arquivo e outra unidade: as linhas do arquivo citam
-// outro item; a geração para com os dois.
-TEST_F(UnificacaoTest, ItemDoErpComCodigoDeOutroItemDoArquivoERecusado) {
-    arquivoUnificar = Arquivo({"|0200|501|CHAPA DE ACO|||TON|01|72085100||||18,00||"});
-    const core::EtapaGeracao itemDoErp{"item do ERP", [](core::Geracao& g) {
-        blocks::TDadosItem mesmo{.codigo = "501", .conta = "", .item = {}};
-        mesmo.item.DESCR_ITEM = "CHAPA DE ACO", mesmo.item.UNID_INV = "TON";
-        EXPECT_FALSE(blocks::ArmazenarItem0200(g, mesmo, 1)) << "o mesmo item: um 0200 só";
-        blocks::TDadosItem outro = mesmo;
-        outro.item.UNID_INV = "KG";
-        blocks::ArmazenarItem0200(g, outro, 1);
-    }};
+// Um item do ERP com o código de um 0200 do arquivo e outra descrição, unidade ou tipo é outro item:
+// o do arquivo sai com outro código, e as linhas do arquivo que o citam (documento, inventário,
+// 1400) vão junto, também as que o bloco H gravou antes de o ERP usar o código. Com os mesmos
+// dados, é um 0200 só.
+TEST_F(UnificacaoTest, ItemDoArquivoComCodigoQueOErpUsaParaOutroItemGanhaOutroCodigo) {
+    const std::string chapa = "|0200|501|CHAPA DE ACO|||TON|01|72085100||||18,00||";
+    const std::string bobina = "|0200|502|BOBINA DE ACO|||TON|01|72085100||||18,00||";
+    const auto c170 = [](const std::string& item, const std::string& numero) {
+        return "|C170|" + numero + "|" + item +
+               "||5,00000|TON|250,00|0,00|0|000|5101|000001|250,00|18,00|45,00|0,00|0,00|0,00|0|53|999|0,00|0,00|0,00|"
+               "01|250,00|1,65|||4,13|01|250,00|7,60|||19,00|1.1.1|0,00|";
+    };
+    const auto h010 = [](const std::string& item) { return "|H010|" + item + "|TON|3,000|5,000000|15,00|0|||1.1.2||"; };
+    arquivoUnificar = Arquivo({kOutroSistema[1], "|0190|TON|TONELADA|", chapa, bobina, kOutroSistema[8],
+                               kOutroSistema[12], kOutroSistema[13], kOutroSistema[16], c170("501", "1"),
+                               c170("502", "2"), kOutroSistema[18], "|H005|31012024|30,00|02|", h010("501"),
+                               h010("502"), "|1010|N|N|N|N|S|N|N|N|N|N|N|N|N|", "|1400|501|3106200|100,25|"});
+    params.GERAR_REG_H = "N";
+
+    // O ERP usa 501 (depois do bloco H) para outro item e 502 para o mesmo.
+    const auto itemDoErp = [](TItem0200 (*mudar)(TItem0200)) {
+        return core::EtapaGeracao{"item do ERP", [mudar](core::Geracao& g) {
+            blocks::TDadosItem mesmo{.codigo = "502", .conta = "", .item = {}};
+            mesmo.item.DESCR_ITEM = "BOBINA DE ACO", mesmo.item.UNID_INV = "TON", mesmo.item.TIPO_ITEM = "01";
+            EXPECT_FALSE(blocks::ArmazenarItem0200(g, mesmo, 1)) << "o mesmo item: um 0200 só";
+            blocks::TDadosItem outro{.codigo = "501", .conta = "", .item = {}};
+            outro.item.DESCR_ITEM = "CHAPA DE ACO", outro.item.UNID_INV = "TON", outro.item.TIPO_ITEM = "01";
+            outro.item = mudar(outro.item);
+            EXPECT_TRUE(blocks::ArmazenarItem0200(g, outro, 1)) << "o do ERP é novo";
+        }};
+    };
+    const auto etapas = blocks::EtapasGeracao();
+    const auto etapa = [&](const char* nome) {
+        return *std::ranges::find_if(etapas, [&](const core::EtapaGeracao& e) { return e.nome == std::string(nome); });
+    };
+    struct Caso {
+        const char* diferenca;
+        TItem0200 (*mudar)(TItem0200);
+    };
+    const Caso casos[] = {
+        {"unidade", [](TItem0200 i) { return i.UNID_INV = "KG", i; }},
+        {"tipo", [](TItem0200 i) { return i.TIPO_ITEM = "04", i; }},
+        {"descrição", [](TItem0200 i) { return i.DESCR_ITEM = "CHAPA DE ACO GALVANIZADO", i; }},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.diferenca);
+        const V linhas = Gerar({etapas.front(), etapa("bloco H"), itemDoErp(c.mudar), etapa("bloco 1"),
+                                etapa("família do 0200")});
+        const V itens = Registros(linhas, "0200");
+        ASSERT_EQ(itens.size(), 3u);
+        EXPECT_EQ(Campo(itens[0], 2), "501") << "o do ERP fica com o seu código";
+        EXPECT_EQ(itens[1], "|0200|501U|CHAPA DE ACO|||TON|01|72085100||||18,00||");
+        EXPECT_EQ(itens[2], bobina);
+        EXPECT_EQ(Registros(linhas, "C170"), (V{c170("501U", "1"), c170("502", "2")}));
+        EXPECT_EQ(Registros(linhas, "H010"), (V{h010("501U"), h010("502")})) << "gravadas antes do item do ERP";
+        EXPECT_EQ(Registros(linhas, "1400"), V{"|1400|501U|3106200|100,25|"});
+        const blocks::TResumoUnificacao& r = g.estado.unificacao.resumo;
+        EXPECT_EQ(r.itensTrocados, (std::vector<std::pair<std::string, std::string>>{{"501", "501U"}}));
+        EXPECT_EQ(r.renomeadas, 2) << "o C170 e o H010 (o 1400 é somado)";
+        EXPECT_EQ(r.Total(), 18);
+        EXPECT_NE(r.Texto().find("o item 501 do arquivo sai como 501U (o ERP usa 501 para outro item)"),
+                  std::string::npos);
+    }
+
+    // Com o 1400 do arquivo já gravado, o item não pode mais mudar de código.
+    std::filesystem::remove(core::NomeArquivoSped(params));
     try {
-        Gerar({blocks::EtapasGeracao().front(), itemDoErp});
-        ADD_FAILURE() << "o item do ERP cairia no 0200 do arquivo";
+        Gerar({etapas.front(), etapa("bloco 1"), itemDoErp(casos[0].mudar)});
+        ADD_FAILURE() << "o 1400 do arquivo citaria o item do ERP";
     } catch (const std::runtime_error& e) {
         EXPECT_NE(std::string(e.what()).find(util::W("O item 501 do ERP (\"CHAPA DE ACO\", unidade KG) tem o código do "
-                                                     "0200 da linha 2 do arquivo a unificar (\"CHAPA DE ACO\", unidade TON)")),
+                                                     "0200 da linha 4 do arquivo a unificar (\"CHAPA DE ACO\", unidade TON), "
+                                                     "que é outro item, e o 1400 do arquivo já saiu com esse código")),
                   std::string::npos)
             << util::Cp1252ParaUtf8(e.what());
     }
