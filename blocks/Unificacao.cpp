@@ -24,6 +24,7 @@
 #include "blocks/bloco1/Bloco1.h"
 #include "blocks/blocoE/ApuracaoIcms.h"
 #include "blocks/blocoE/ApuracaoIpi.h"
+#include "blocks/blocoE/ApuracaoST.h"
 #include "blocks/blocoH/BlocoH.h"
 #include "core/Geracao.h"
 #include "core/leiaute/Leiaute.h"
@@ -144,7 +145,8 @@ enum class Destino {
 
 constexpr std::string_view kCadastrosCopiados[] = {"0015", "0150", "0175", "0190", "0400",
                                                    "0450", "0460", "0500", "0600"};
-constexpr std::string_view kSomados[] = {"0200", "0205", "0210", "0220", "1010", "1400", "E110", "E111", "E510", "H005"};
+constexpr std::string_view kSomados[] = {"0200", "0205", "0210", "0220", "1010", "1400", "E110", "E111",
+                                         "E200", "E210", "E220", "E250", "E510", "H005"};
 constexpr std::string_view kRefeitos[] = {"0001", "0002", "0005", "0100", "0990", "E100", "E116", "E500", "E520"};
 // Registros do bloco 1 que a geração monta de totais próprios e que ainda não soma aos de um arquivo.
 constexpr std::string_view kBloco1NaoSomados[] = {"1601", "1900", "1910", "1920", "1921", "1922",
@@ -168,7 +170,7 @@ std::optional<Destino> DestinoDoRegistro(std::string_view c) {
 
 // Por que um registro do leiaute fica sem destino (a mensagem da recusa).
 std::string MotivoSemDestino(std::string_view c) {
-    const char* oQue = c.starts_with("E2")   ? "a apuração do ICMS-ST por UF (E200 a E250)"
+    const char* oQue = c.starts_with("E2")   ? "as informações dos ajustes da apuração do ICMS-ST (E230, E240)"
                        : c.starts_with("E3") ? "a apuração do DIFAL e do FCP (E300 a E316)"
                        : c.starts_with("E5") ? "os ajustes da apuração do IPI (E530, E531)"
                        : c.starts_with("E1") ? "as informações dos ajustes da apuração (E112, E113, E115)"
@@ -322,6 +324,18 @@ void ConferirTotalRefeito(const Linha& l) {
                      "que a geração não soma aos seus: lance-os no ERP e tire-os do arquivo."));
 }
 
+// A apuração do ICMS-ST por UF do arquivo é somada à da geração, que é do período inteiro: uma de
+// parte do período (o arquivo com mais de uma por UF) não cabe nela.
+void ConferirApuracaoST(const core::Geracao& g, const Linha& l) {
+    if (l.Codigo() != "E200") return;
+    const std::optional<DataHora> inicio = LerDataEFD(l.campos[2]), fim = LerDataEFD(l.campos[3]);
+    if (inicio == g.params.DATA_INI.SoData() && fim == g.params.DATA_FIM.SoData()) return;
+    Recusar(l, W("a apuração do ICMS-ST de ") + std::string(l.campos[1]) + W(" vai de ") + std::string(l.campos[2]) +
+                   W(" a ") + std::string(l.campos[3]) +
+                   W(", não do período inteiro do arquivo, como a da geração, à qual ela é somada. Junte as "
+                     "apurações da UF no outro sistema e gere de novo."));
+}
+
 // O inventário do arquivo nas datas que o guia admite: até o fim do período e, o de final de
 // período (motivo 01), até o segundo mês depois da data dele.
 void ConferirInventario(const core::Geracao& g, const Linha& l) {
@@ -418,7 +432,7 @@ bool FilhoDoItem(std::string_view codigo) { return codigo == "0205" || codigo ==
 Promessa ConferirArquivo(core::Geracao& g, LeitorUnificacao& leitor, Conferencia& conferencia,
                          const std::string& caminho) {
     Promessa p;
-    bool temItem = false, temInventario = false;
+    bool temItem = false, temInventario = false, temApuracaoST = false;
     Linha l;
     p.resumo = leitor.Percorrer([&](int64_t numero, std::string_view texto) {
         l.numero = numero, l.texto = texto;
@@ -438,11 +452,15 @@ Promessa ConferirArquivo(core::Geracao& g, LeitorUnificacao& leitor, Conferencia
         if (FilhoDoItem(codigo) && !temItem)
             Recusar(l, W(fmt::format("o {} vem antes de qualquer 0200: não há item a que ele pertença.", codigo)));
         if (codigo == "H005") temInventario = true;
+        if (codigo == "E200") temApuracaoST = true;
+        if ((codigo == "E210" || codigo == "E220" || codigo == "E250") && !temApuracaoST)
+            Recusar(l, W(fmt::format("o {} vem antes de qualquer E200: não há UF a que ele pertença.", codigo)));
         if ((codigo == "H010" || codigo == "H020" || codigo == "H030") && !temInventario)
             Recusar(l, W(fmt::format("o {} vem antes de qualquer H005: não há inventário a que ele pertença.", codigo)));
         conferencia.Conferir(l);  // antes de ler os campos: a quantidade deles está certa
         ConferirTotalRefeito(l);
         ConferirInventario(g, l);
+        ConferirApuracaoST(g, l);
         if (codigo == "0150")
             p.participantes.try_emplace(std::string(l.campos[1]), std::string(l.campos[4]), std::string(l.campos[5]));
         if (codigo == "9999") {
@@ -460,8 +478,15 @@ Promessa ConferirArquivo(core::Geracao& g, LeitorUnificacao& leitor, Conferencia
     return p;
 }
 
-// Segunda leitura: uma linha somada à tabela do seu bloco dono. 'item' é o ID do último 0200.
-void Somar(core::Geracao& g, const Linha& l, int& item) {
+// O que uma linha somada herda das anteriores: o ID do último 0200 e a UF do último E200.
+struct Pais {
+    int item = 0;
+    std::string uf;
+};
+
+// Segunda leitura: uma linha somada à tabela do seu bloco dono.
+void Somar(core::Geracao& g, const Linha& l, Pais& pais) {
+    int& item = pais.item;
     const auto campo = [&](size_t i) { return i < l.campos.size() ? std::string(l.campos[i]) : std::string(); };
     const auto data = [&](size_t i) { return LerDataEFD(campo(i)).value_or(DataHora{}); };
     const std::string_view codigo = l.Codigo();
@@ -489,6 +514,22 @@ void Somar(core::Geracao& g, const Linha& l, int& item) {
         AcumularE110Unificado(g, valores);
     } else if (codigo == "E111") {
         AcumularE111Unificado(g, campo(1), campo(2), DinheiroDoArquivo(campo(3)));
+    } else if (codigo == "E200") {
+        pais.uf = campo(1);
+    } else if (codigo == "E210") {
+        TRegE210 v;
+        Dinheiro* campos[] = {&v.VL_SLD_CRED_ANT_ST, &v.VL_DEVOL_ST,     &v.VL_RESSARC_ST,  &v.VL_OUT_CRED_ST,
+                              &v.VL_AJ_CREDITOS_ST,  &v.VL_RETENCAO_ST,  &v.VL_OUT_DEB_ST,  &v.VL_AJ_DEBITOS_ST};
+        for (size_t i = 0; i < std::size(campos); ++i) *campos[i] = DinheiroDoArquivo(campo(i + 2));
+        v.VL_DEDUCOES_ST = DinheiroDoArquivo(campo(11));  // os saldos (10, 12 e 13) são refeitos
+        v.DEB_ESP_ST = DinheiroDoArquivo(campo(14));
+        AcumularE210Unificado(g, pais.uf, v);
+    } else if (codigo == "E220") {
+        AcumularE220Unificado(g, pais.uf, campo(1), campo(2), DinheiroDoArquivo(campo(3)));
+    } else if (codigo == "E250") {
+        AcumularE250Unificado(g, {.UF = pais.uf, .COD_OR = campo(1), .COD_REC = campo(4), .DT_VCTO = data(3),
+                                  .TXT_COMPL = campo(8), .VL_OR = DinheiroDoArquivo(campo(2)), .NUM_PROC = campo(5),
+                                  .IND_PROC = campo(6), .PROC = campo(7), .MES_REF = campo(9)});
     } else if (codigo == "E510") {
         AcumularE510(g, campo(1), campo(2),
                      {DinheiroDoArquivo(campo(3)), DinheiroDoArquivo(campo(4)), DinheiroDoArquivo(campo(5))});
@@ -623,7 +664,7 @@ void UnificarArquivo(core::Geracao& g, const std::string& caminho) {
     for (const auto& [antigo, novo] : u.participantes) resumo.codigosTrocados.emplace_back(antigo, novo);
     std::ranges::sort(resumo.codigosTrocados);
     g.estado.unificacao.emCurso = emCurso;
-    int item = 0;
+    Pais pais;
     Linha l;
     std::string trocada;
     const auto copiar = [&](int64_t numero, std::string_view texto) {
@@ -647,7 +688,7 @@ void UnificarArquivo(core::Geracao& g, const std::string& caminho) {
                     RegistrarObservacaoUnificada(g, std::string(l.campos[1]), std::string(l.campos[2]));
                 break;
             case Destino::Somada:
-                Somar(g, l, item);
+                Somar(g, l, pais);
                 ++resumo.somadas;
                 break;
             case Destino::Refeita: ++resumo.refeitas; break;

@@ -63,6 +63,7 @@ struct TRegE510 {
 // cdsRegE210: ICMS-ST por UF, os campos que vêm dos documentos e dos ajustes (os saldos saem deles
 // pelas fórmulas do leiaute, na gravação).
 struct TRegE210 {
+    Dinheiro VL_SLD_CRED_ANT_ST;  // só o de um arquivo unificado: o ERP não guarda o saldo credor do ST
     Dinheiro VL_DEVOL_ST, VL_RESSARC_ST, VL_OUT_CRED_ST, VL_AJ_CREDITOS_ST, VL_RETENCAO_ST, VL_OUT_DEB_ST,
         VL_AJ_DEBITOS_ST, VL_DEDUCOES_ST, DEB_ESP_ST;
 };
@@ -79,6 +80,8 @@ struct TRegE250 {
     util::DataHora DT_VCTO;
     std::string TXT_COMPL;
     Dinheiro VL_OR;
+    // Só os de um arquivo unificado trazem o processo e o mês de referência (vazio: o do período).
+    std::string NUM_PROC{}, IND_PROC{}, PROC{}, MES_REF{};
 };
 
 struct TApuracao {

@@ -118,6 +118,7 @@ void AcumularObrigacaoST(core::Geracao& g, std::string_view uf, std::string_view
 
 void AcumularE210Unificado(core::Geracao& g, std::string_view uf, const TRegE210& v) {
     TRegE210& e = LinhaDaUF(g, uf);
+    e.VL_SLD_CRED_ANT_ST += v.VL_SLD_CRED_ANT_ST;
     e.VL_DEVOL_ST += v.VL_DEVOL_ST;
     e.VL_RESSARC_ST += v.VL_RESSARC_ST;
     e.VL_OUT_CRED_ST += v.VL_OUT_CRED_ST;
@@ -129,11 +130,15 @@ void AcumularE210Unificado(core::Geracao& g, std::string_view uf, const TRegE210
     e.DEB_ESP_ST += v.DEB_ESP_ST;
 }
 
+void AcumularE250Unificado(core::Geracao& g, TRegE250 obrigacao) {
+    g.estado.apuracao.cdsRegE250.push_back(std::move(obrigacao));
+}
+
 namespace {
 
 using core::FormatarValor;
 
-// Os três campos que o leiaute define por fórmula sobre os demais (sem saldo credor anterior).
+// Os três campos que o leiaute define por fórmula sobre os demais.
 struct SaldosST {
     Dinheiro VL_SLD_DEV_ANT_ST, VL_ICMS_RECOL_ST, VL_SLD_CRED_ST_TRANSPORTAR;
 };
@@ -141,7 +146,7 @@ struct SaldosST {
 SaldosST CalcularSaldosST(const TRegE210& e) {
     const Dinheiro zero{};
     const Dinheiro saldo = e.VL_RETENCAO_ST + e.VL_OUT_DEB_ST + e.VL_AJ_DEBITOS_ST -
-                           (e.VL_DEVOL_ST + e.VL_RESSARC_ST + e.VL_OUT_CRED_ST + e.VL_AJ_CREDITOS_ST);
+                           (e.VL_SLD_CRED_ANT_ST + e.VL_DEVOL_ST + e.VL_RESSARC_ST + e.VL_OUT_CRED_ST + e.VL_AJ_CREDITOS_ST);
     const Dinheiro devedor = std::max(saldo, zero);
     return {.VL_SLD_DEV_ANT_ST = devedor,
             .VL_ICMS_RECOL_ST = std::max(devedor - e.VL_DEDUCOES_ST, zero),
@@ -149,9 +154,8 @@ SaldosST CalcularSaldosST(const TRegE210& e) {
 }
 
 void GravarE210(core::Geracao& g, core::TRegistroEFD& r, const TRegE210& e, const SaldosST& s) {
-    const Dinheiro zero{};
     const std::pair<const char*, Dinheiro> campos[] = {
-        {"VL_SLD_CRED_ANT_ST", zero},
+        {"VL_SLD_CRED_ANT_ST", e.VL_SLD_CRED_ANT_ST},
         {"VL_DEVOL_ST", e.VL_DEVOL_ST},
         {"VL_RESSARC_ST", e.VL_RESSARC_ST},
         {"VL_OUT_CRED_ST", e.VL_OUT_CRED_ST},
@@ -182,11 +186,12 @@ void GravarE250(core::Geracao& g, core::TRegistroEFD& r, const TRegE250& o) {
     r.SetCampo("VL_OR", FormatarValor(o.VL_OR, 2));
     r.SetCampo("DT_VCTO", core::FormatarDataEFD(o.DT_VCTO));
     r.SetCampo("COD_REC", o.COD_REC);
-    r.SetCampo("NUM_PROC", "");
-    r.SetCampo("IND_PROC", "");
-    r.SetCampo("PROC", "");
+    r.SetCampo("NUM_PROC", o.NUM_PROC);
+    r.SetCampo("IND_PROC", o.IND_PROC);
+    r.SetCampo("PROC", o.PROC);
     r.SetCampo("TXT_COMPL", o.TXT_COMPL);
-    r.SetCampo("MES_REF", fmt::format("{:02}{:04}", g.params.DATA_INI.mes, g.params.DATA_INI.ano));
+    r.SetCampo("MES_REF", !o.MES_REF.empty() ? o.MES_REF
+                                             : fmt::format("{:02}{:04}", g.params.DATA_INI.mes, g.params.DATA_INI.ano));
     g.GravarRegistro(r);
 }
 
@@ -236,6 +241,10 @@ void GerarApuracaoST(core::Geracao& g, core::TRegistroEFD& r) {
             }
         const Dinheiro falta = saldos.VL_ICMS_RECOL_ST + e210.DEB_ESP_ST - obrigacoes;
         if (falta > Dinheiro{}) GravarE250(g, r, ObrigacaoDoSaldo(g, uf, falta));
+        if (falta < Dinheiro{})
+            g.AdicionarErro("E250", "As obrigações do ICMS-ST de {} (E250) somam {} e o imposto a recolher mais o débito "
+                            "especial (E210) é {}: confira as obrigações lançadas no ERP e as do arquivo unificado.",
+                            uf, FormatarValor(obrigacoes, 2), FormatarValor(saldos.VL_ICMS_RECOL_ST + e210.DEB_ESP_ST, 2));
     }
 }
 

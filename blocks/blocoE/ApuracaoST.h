@@ -48,12 +48,14 @@ void AcumularObrigacaoST(core::Geracao& g, std::string_view uf, std::string_view
                          const util::DataHora& vencimento, std::string_view texto, std::string_view codRec);
 
 // Um grupo E200 de outro arquivo (unificação): os campos do E210 somados aos da UF (os saldos são
-// refeitos) e cada E220 dele, que já está nesses campos; as obrigações (E250) por AcumularObrigacaoST.
+// refeitos), cada E220 dele, que já está nesses campos, e cada obrigação (E250) como veio.
 void AcumularE210Unificado(core::Geracao& g, std::string_view uf, const TRegE210& valores);
 void AcumularE220Unificado(core::Geracao& g, std::string_view uf, std::string_view codApuracao,
                            std::string_view descricao, Dinheiro valor);
+void AcumularE250Unificado(core::Geracao& g, TRegE250 obrigacao);
 
-// E200, E210, E220 e E250 de cada UF com movimento, em ordem de UF.
+// E200, E210, E220 e E250 de cada UF com movimento, em ordem de UF. Obrigações que passam do
+// imposto a recolher mais o débito especial vão para a lista de erros.
 void GerarApuracaoST(core::Geracao& g, core::TRegistroEFD& r);
 
 }  // namespace blocks

@@ -20,6 +20,7 @@
 #include "blocks/bloco0/NaturezasObservacoes.h"
 #include "blocks/bloco0/Participantes.h"
 #include "blocks/blocoE/ApuracaoIcms.h"
+#include "blocks/blocoE/ApuracaoST.h"
 #include "core/ArquivoTxt.h"
 #include "tests/support/GeracaoTeste.h"
 #include "util/Texto1252.h"
@@ -225,6 +226,36 @@ TEST_F(UnificacaoTest, ApuracaoDoArquivoSomadaADaGeracaoComOsSaldosRefeitos) {
     EXPECT_EQ(Campo(Registros(linhas, "E116").at(0), 3), "111,00");
 }
 
+// A apuração do ICMS-ST de cada UF do arquivo somada à da geração: o saldo credor anterior e os
+// débitos dele, os ajustes (E220) e as obrigações (E250) como vieram; saldos e a obrigação do que
+// falta refeitos. Uma UF só do arquivo sai como veio.
+TEST_F(UnificacaoTest, ApuracaoDoSTDoArquivoSomadaPorUF) {
+    const core::EtapaGeracao vendaComST{"venda com ST da geração", [](core::Geracao& g) {
+        blocks::AcumularDocumentoST(g, {.origem = "C190", .uf = "MG", .cfop = "5401", .codSit = "00",
+                                        .valor = core::Dinheiro::DeDecimilesimos(1000000)});
+    }};
+    const std::string e250MG = "|E250|002|45,00|09032024|1214|||||022024|";
+    const std::string e250SP = "|E250|999|20,00|09032024|100099|||||022024|";
+    arquivoUnificar = Arquivo({"|E001|0|", "|E200|MG|01022024|29022024|",
+                               "|E210|1|10,00|0,00|0,00|0,00|0,00|50,00|5,00|0,00|45,00|0,00|45,00|0,00|0,00|",
+                               "|E220|MG100001|OUTRO DEBITO DO OUTRO SISTEMA|5,00|", e250MG,
+                               "|E200|SP|01022024|29022024|",
+                               "|E210|1|0,00|0,00|0,00|0,00|0,00|20,00|0,00|0,00|20,00|0,00|20,00|0,00|0,00|", e250SP,
+                               "|E990|9|"});
+    const auto etapas = blocks::EtapasGeracao();
+    const auto blocoE =
+        *std::ranges::find_if(etapas, [](const core::EtapaGeracao& e) { return e.nome == std::string("bloco E"); });
+    const V linhas = Gerar({etapas.front(), vendaComST, blocoE});
+    const V st(std::ranges::find(linhas, "|E200|MG|01022024|29022024|"), std::ranges::find(linhas, "|E500|0|01022024|29022024|"));
+    EXPECT_EQ(st, (V{"|E200|MG|01022024|29022024|",
+                     "|E210|1|10,00|0,00|0,00|0,00|0,00|150,00|5,00|0,00|145,00|0,00|145,00|0,00|0,00|",
+                     "|E220|MG100001|OUTRO DEBITO DO OUTRO SISTEMA|5,00|", e250MG,
+                     "|E250|002|100,00|11032024|1214|||||022024|", "|E200|SP|01022024|29022024|",
+                     "|E210|1|0,00|0,00|0,00|0,00|0,00|20,00|0,00|0,00|20,00|0,00|20,00|0,00|0,00|", e250SP}))
+        << "a obrigação do que a geração reteve (100,00) junto da do arquivo";
+    EXPECT_EQ(g.estado.unificacao.resumo.somadas, 7);
+}
+
 TEST_F(UnificacaoTest, Registro0210SoNosPeriodosQueOTem) {
     const V corpo = {"|0200|9001|PARAFUSO|||UN|04|73181500||||18,00||", "|0210|9002|2,000000|1,0000|"};
     const auto familia0200 = blocks::EtapasGeracao()[blocks::EtapasGeracao().size() - 2];
@@ -300,6 +331,13 @@ TEST_F(UnificacaoTest, ArquivosRecusadosComMensagemSemGravarNadaNemEscreverArqui
          "linha 2: o registro D105 não existe no leiaute da EFD ICMS/IPI"},
         {"grupo que a geração não soma", montar(k0000, {"|G110|X|"}),
          "linha 2: o registro G110 não pode ser unificado: a geração não junta o controle do crédito do ativo"},
+        {"ajuste do ST sem a apuração da UF", montar(k0000, {"|E220|MG100001|AJUSTE|5,00|"}),
+         "linha 2: o E220 vem antes de qualquer E200"},
+        {"apuração do ST de parte do período", montar(k0000, {"|E200|SP|01022024|15022024|"}),
+         "linha 2: a apuração do ICMS-ST de SP vai de 01022024 a 15022024, não do período inteiro"},
+        {"informações do ajuste do ST", montar(k0000, {"|E200|MG|01022024|29022024|", "|E230|||||TEXTO|"}),
+         "linha 3: o registro E230 não pode ser unificado: a geração não junta as informações dos ajustes da "
+         "apuração do ICMS-ST"},
         {"IPI com saldo anterior", montar(k0000, {"|E500|0|01022024|29022024|", "|E520|10,00|0,00|0,00|0,00|0,00|10,00|0,00|"}),
          "linha 3: a apuração do IPI do arquivo tem saldo credor anterior"},
         {"inventário depois do período", montar(k0000, {"|H005|01032024|0,00|01|"}),
