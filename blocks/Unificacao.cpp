@@ -145,7 +145,7 @@ enum class Destino {
 
 constexpr std::string_view kCadastrosCopiados[] = {"0015", "0150", "0175", "0190", "0400",
                                                    "0450", "0460", "0500", "0600"};
-constexpr std::string_view kSomados[] = {"0200", "0205", "0210", "0220", "1010", "1400", "E110", "E111",
+constexpr std::string_view kSomados[] = {"0200", "0205", "0210", "0220", "1010", "1400", "E110", "E111", "E115",
                                          "E200", "E210", "E220", "E250", "E510", "H005"};
 constexpr std::string_view kRefeitos[] = {"0001", "0002", "0005", "0100", "0990", "E100", "E116", "E500", "E520"};
 // Registros do bloco 1 que a geração monta de totais próprios e que ainda não soma aos de um arquivo.
@@ -173,7 +173,7 @@ std::string MotivoSemDestino(std::string_view c) {
     const char* oQue = c.starts_with("E2")   ? "as informações dos ajustes da apuração do ICMS-ST (E230, E240)"
                        : c.starts_with("E3") ? "a apuração do DIFAL e do FCP (E300 a E316)"
                        : c.starts_with("E5") ? "os ajustes da apuração do IPI (E530, E531)"
-                       : c.starts_with("E1") ? "as informações dos ajustes da apuração (E112, E113, E115)"
+                       : c.starts_with("E1") ? "as informações dos ajustes da apuração (E112, E113)"
                        : c.starts_with('G') || c == "0300" || c == "0305" ? "o controle do crédito do ativo (CIAP)"
                        : c.starts_with('K')                               ? "a produção e o estoque escriturado (bloco K)"
                        : c.starts_with('B')                               ? "a escrituração do ISS (bloco B)"
@@ -514,6 +514,8 @@ void Somar(core::Geracao& g, const Linha& l, Pais& pais) {
         AcumularE110Unificado(g, valores);
     } else if (codigo == "E111") {
         AcumularE111Unificado(g, campo(1), campo(2), DinheiroDoArquivo(campo(3)));
+    } else if (codigo == "E115") {
+        AcumularE115Unificado(g, campo(1), campo(3), DinheiroDoArquivo(campo(2)));
     } else if (codigo == "E200") {
         pais.uf = campo(1);
     } else if (codigo == "E210") {

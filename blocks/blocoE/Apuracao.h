@@ -88,6 +88,8 @@ struct TApuracao {
     TotaisApuracaoICMS totais;
     // cdsRegE111: ajustes da apuração por (COD_AJ, DESCR_COMPL_AJ).
     std::map<std::pair<std::string, std::string>, Dinheiro> E111;
+    // Valores declaratórios (E115), só de um arquivo unificado: por (COD_INF_ADIC, DESCR_COMPL_AJ).
+    std::map<std::pair<std::string, std::string>, Dinheiro> E115;
     std::map<std::string, TRegE310> E310;  // por UF
     std::map<std::string, TRegE313> E313;  // por CHAVE
     // Por (UF, FILIAL, SERIE, DOCTO, COD_OBRIGACAO): dois documentos de mesmo número em séries ou

@@ -52,4 +52,9 @@ void AcumularE111Unificado(core::Geracao& g, const std::string& codAj, const std
     g.estado.apuracao.E111[{codAj, descricao}] += valor;
 }
 
+void AcumularE115Unificado(core::Geracao& g, const std::string& codInfAdic, const std::string& descricao,
+                           Dinheiro valor) {
+    g.estado.apuracao.E115[{codInfAdic, descricao}] += valor;
+}
+
 }  // namespace blocks

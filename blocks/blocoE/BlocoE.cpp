@@ -152,6 +152,14 @@ void GerarBlocoE(core::Geracao& g) {
         r.SetCampo("VL_AJ_APUR", FormatarValor(valor, 2));
         g.GravarRegistro(r);
     }
+    for (const auto& [chave, valor] : g.estado.apuracao.E115) {
+        r.Clear();
+        r.SetCampo("REG", "E115");
+        r.SetCampo("COD_INF_ADIC", chave.first);
+        r.SetCampo("VL_INF_ADIC", FormatarValor(valor, 2));
+        r.SetCampo("DESCR_COMPL_AJ", chave.second);
+        g.GravarRegistro(r);
+    }
     GravarE116(g, r, filial);
     GerarApuracaoST(g, r);
     GerarApuracaoDifal(g);

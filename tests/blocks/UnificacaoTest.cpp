@@ -216,13 +216,15 @@ TEST_F(UnificacaoTest, ApuracaoDoArquivoSomadaADaGeracaoComOsSaldosRefeitos) {
     // Do arquivo: 100,50 de débitos, 0,50 de ajuste (E111) e saldos que a geração refaz; depois do 9999,
     // a assinatura do arquivo transmitido.
     arquivoUnificar = Arquivo({"|E110|100,50|0,00|0,50|0,00|0,00|0,00|0,00|0,00|7,00|101,00|0,00|101,00|0,00|0,00|",
-                               "|E111|MG000001|AJUSTE DO OUTRO SISTEMA|0,50|"},
+                               "|E111|MG000001|AJUSTE DO OUTRO SISTEMA|0,50|", "|E115|MG000001|10,00|DECLARATORIO|",
+                               "|E115|MG000001|5,25|DECLARATORIO|"},
                               k0000, std::string("SBRCAAEPDR\x01\x81\x00\x9d|E110|\r\n", 22));
     const V linhas = Gerar({etapa("alterações de cadastro, unidades comerciais do período e arquivo a unificar"), venda,
                             etapa("bloco E")});
     EXPECT_EQ(Registros(linhas, "E110"),
               V{"|E110|110,50|0,00|0,50|0,00|0,00|0,00|0,00|0,00|0,00|111,00|0,00|111,00|0,00|0,00|"});
     EXPECT_EQ(Registros(linhas, "E111"), V{"|E111|MG000001|AJUSTE DO OUTRO SISTEMA|0,50|"});
+    EXPECT_EQ(Registros(linhas, "E115"), V{"|E115|MG000001|15,25|DECLARATORIO|"}) << "fora da apuração, somados";
     EXPECT_EQ(Campo(Registros(linhas, "E116").at(0), 3), "111,00");
 }
 
@@ -254,6 +256,22 @@ TEST_F(UnificacaoTest, ApuracaoDoSTDoArquivoSomadaPorUF) {
                      "|E210|1|0,00|0,00|0,00|0,00|0,00|20,00|0,00|0,00|20,00|0,00|20,00|0,00|0,00|", e250SP}))
         << "a obrigação do que a geração reteve (100,00) junto da do arquivo";
     EXPECT_EQ(g.estado.unificacao.resumo.somadas, 7);
+    const auto errosE250 = [&] {
+        return std::ranges::count_if(erros.Erros(), [](const core::TErro& e) { return e.REG == "E250"; });
+    };
+    EXPECT_EQ(errosE250(), 0);
+
+    // Uma devolução com ST na geração: o que a UF manda recolher fica abaixo da obrigação do arquivo.
+    const core::EtapaGeracao devolucaoComST{"devolução com ST da geração", [](core::Geracao& g) {
+        blocks::AcumularDocumentoST(g, {.origem = "C190", .uf = "MG", .cfop = "1410", .codSit = "00",
+                                        .valor = core::Dinheiro::DeDecimilesimos(300000)});
+    }};
+    Gerar({etapas.front(), devolucaoComST, blocoE});
+    ASSERT_EQ(errosE250(), 1);
+    const auto erro = std::ranges::find_if(erros.Erros(), [](const core::TErro& e) { return e.REG == "E250"; });
+    EXPECT_NE(erro->MENS.find(util::W("As obrigações do ICMS-ST de MG (E250) somam 45,00 e o imposto "
+                                                       "a recolher mais o débito especial (E210) é 15,00")),
+              std::string::npos);
 }
 
 TEST_F(UnificacaoTest, Registro0210SoNosPeriodosQueOTem) {
