@@ -269,6 +269,7 @@ void Verificador::Estado::Problema(std::string_view tipo, int64_t linha, std::st
     const Regra* r = ProcurarRegra(tipo);
     p.gravidade = r ? r->gravidade : Gravidade::Erro;
     if (p.gravidade == Gravidade::Erro) ++erros;
+    ++porRegra[{std::string(registro), regra, p.gravidade}];
     p.regra = std::move(regra);
     p.documento = doc.empty() && linha == linhaAtual ? documento : std::move(doc);
     Achado a{linha, total++, std::move(p)};
@@ -591,6 +592,12 @@ std::vector<Problema> Verificador::Concluir() {
 
 int64_t Verificador::TotalProblemas() const { return e_->total; }
 int64_t Verificador::TotalErros() const { return e_->erros; }
+
+std::vector<Verificador::ContagemRegra> Verificador::ContagemPorRegra() const {
+    std::vector<ContagemRegra> r;
+    for (const auto& [chave, n] : e_->porRegra) r.push_back({std::get<0>(chave), std::get<1>(chave), std::get<2>(chave), n});
+    return r;
+}
 
 std::string Descrever(const Problema& p) {
     std::string assunto = p.registro;
