@@ -94,6 +94,7 @@ struct Regras::Documento {
     int linhasAn = 0;
     std::set<std::string> itens;
     int64_t somaItens = 0;
+    int64_t fretes = 0;  // VL_FRT dos D130 (D100)
     std::map<Chave, std::array<int64_t, 4>> chavesItens;
     std::vector<std::pair<int64_t, bool>> c170;
     std::optional<char> primeiroCfop;

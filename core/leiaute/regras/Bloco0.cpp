@@ -53,6 +53,7 @@ void Regras::R0200(int64_t i, const Campos& p) {
                        Pega(p, e, "TIPO_ITEM")));
     item0200_ = p[1];
     componentes0210_.clear();
+    alteracoes0205_.clear();
     itens_[item0200_] =
         Item{std::string(Pega(p, e, "UNID_INV")), std::string(Pega(p, e, "TIPO_ITEM")), {}};
 }
@@ -63,12 +64,32 @@ void Regras::R0210(int64_t i, const Campos& p) {
     if (comp == item0200_)
         Problema("0210_componente", i, "0210", "COD_ITEM_COMP", comp,
                  util::W("o componente não pode ser o próprio item do 0200"));
-    else if (!componentes0210_.insert(std::string(comp)).second)
+    else if (componentes0210_.insert(std::string(comp)).second)
+        fichas0210_.emplace(item0200_, comp);
+    else
         Problema("0210_repetido", i, "0210", "COD_ITEM_COMP", comp,
                  Texto("componente repetido no item \"{}\"", item0200_));
     if (!Positivo(Pega(p, e, "QTD_COMP")))
         Problema("0210_quantidade", i, "0210", "QTD_COMP", Pega(p, e, "QTD_COMP"),
                  util::W("a quantidade do componente deve ser maior que zero"));
+}
+
+void Regras::R0205(int64_t i, const Campos& p) {
+    const Especie& e = *e_.EspecieDe("0205");
+    const int ini = DataNumero(Pega(p, e, "DT_INI")), fim = DataNumero(Pega(p, e, "DT_FIM"));
+    if (!ini || !fim) return;
+    // Cada campo alterado tem os seus períodos, que não se sobrepõem.
+    for (const std::string_view n : {"DESCR_ANT_ITEM", "COD_ANT_ITEM"}) {
+        if (Pega(p, e, n).empty()) continue;
+        const char campo = n[0];
+        for (const auto& [c, a, b] : alteracoes0205_)
+            if (c == campo && ini <= b && a <= fim) {
+                Problema("0205_sobreposicao", i, "0205", "DT_INI", Pega(p, e, "DT_INI"),
+                         Texto("período de {} sobreposto a outro 0205 do item \"{}\"", n, item0200_));
+                break;
+            }
+        alteracoes0205_.emplace_back(campo, ini, fim);
+    }
 }
 
 void Regras::R0220(int64_t i, const Campos& p) {
@@ -109,6 +130,8 @@ constexpr Regra kRegras[] = {
      "dígitos verificadores do CNPJ"},
     {"cpf", "*", "CPF", "0000.CPF 0100.CPF 0150.CPF", Gravidade::Erro,
      "dígitos verificadores do CPF"},
+    {"0205_sobreposicao", "0205", "DT_INI DT_FIM", "0205.REG", Gravidade::Erro,
+     "períodos do mesmo campo alterado (descrição ou código anterior) sem sobreposição"},
     {"fator_conversao", "0220", "FAT_CONV", "0220.FAT_CONV", Gravidade::Erro,
      "fator de conversão maior que zero"},
     {"unidade_conversao_repetida", "0220", "UNID_CONV", "0220.REG", Gravidade::Erro,
