@@ -138,7 +138,12 @@ void Regras::Linha(std::string_view reg, int64_t i, const Campos& p, const Espec
             return RAjuste(p, reg);
         case Cod("D500"):
             return RD500(i, p);
+        case Cod("0175"):
+            return R0175(i, p);
         case Cod("E313"):
+            return RE313(i, p);
+        case Cod("1400"):
+            return R1400(i, p);
         case Cod("1105"):
         case Cod("1110"):
             return ChaveCitada(i, reg, p);

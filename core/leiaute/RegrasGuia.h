@@ -62,6 +62,9 @@ private:
     void R0210(int64_t i, const Campos& p);
     void R0220(int64_t i, const Campos& p);
     void R0205(int64_t i, const Campos& p);
+    void R0175(int64_t i, const Campos& p);
+    void RE313(int64_t i, const Campos& p);
+    void R1400(int64_t i, const Campos& p);
     void RDocumento(int64_t i, const Campos& p, std::string_view reg);
     void FecharDocumento(Documento& d);
     void RItem(int64_t i, const Campos& p);

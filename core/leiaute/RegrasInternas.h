@@ -36,6 +36,9 @@ inline bool Reduzido(std::string_view sit) {
     return sit == "02" || sit == "03" || sit == "04" || sit == "05";
 }
 
+// Município da tabela do IBGE (regras/Tabelas.cpp).
+bool MunicipioNaTabela(std::string_view codigo);
+
 inline bool Em(std::string_view v, std::initializer_list<std::string_view> lista) {
     for (const std::string_view x : lista)
         if (v == x) return true;

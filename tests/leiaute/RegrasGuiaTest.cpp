@@ -118,9 +118,21 @@ Linhas ComRessarcimento() {
                    "|C180|1|4,000000|UN|25,000000|4,500000|0,000000|0,000000|0,000000|||"});
 }
 
+// Com a apuração do DIFAL de MG e um ajuste por documento (E313).
+Linhas ComAjusteDifal(const std::string& e313) {
+    return Depois(Corpo(), "E116",
+                  {"|E300|MG|01012026|31012026|",
+                   "|E310|0|0,00|0,00|1,00|0,00|0,00|1,00|0,00|1,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|"
+                   "0,00|0,00|0,00|0,00|0,00|",
+                   "|E311|MG200000|AJUSTE|1,00|", e313, "|E316|000|1,00|10022026|1234|||||012026|"});
+}
+
 TEST(RegrasGuia, ArquivosBaseSaemLimpos) {
     for (const Linhas& c : {ComSt(), ComProducao(), ComEnergia(), ComComunicacao(), ComTransporte(),
-                            Troca(ComRessarcimento(), "H005", 4, "06")})
+                            Troca(ComRessarcimento(), "H005", 4, "06"),
+                            Depois(Corpo(), "0150", {"|0175|01012026|08|3106200|"}),
+                            Depois(Corpo(), "1010", {"|1400|I1|3106200|100,00|"}),
+                            ComAjusteDifal("|E313|P9|63|1||77|" + Chave(77, "63") + "|15012026||1,00|")})
         for (const auto& p : Conferir(Montar(c))) ADD_FAILURE() << leiaute::Descrever(p);
 }
 
@@ -241,6 +253,15 @@ TEST(RegrasGuia, CadaDefeitoNaSuaRegra) {
          Depois(Troca(Corpo(), "1010", 2, "S"), "1010",
                 {"|1100|0|DE1|05012026|0|123|06012026|CHC1|07012026|08012026|01|249|",
                  "|1105|55|1|124|" + Chave(123) + "|15012026|I1|"}),
+         {"chave_documento"}},
+        {"0175 com CNPJ anterior inválido", Depois(Corpo(), "0150", {"|0175|01012026|05|21483916000111|"}),
+         {"cnpj"}},
+        {"0175 com município anterior que não existe", Depois(Corpo(), "0150", {"|0175|01012026|08|3100000|"}),
+         {"tabela_municipio"}},
+        {"1400 com item fora do 0200", Depois(Corpo(), "1010", {"|1400|MGIPM01|3106200|100,00|"}), {"1400_item"}},
+        {"E313 com participante fora do 0150", ComAjusteDifal("|E313|P9|55|1||123|" + Chave(123) + "|15012026||1,00|"),
+         {"referencia"}},
+        {"E313 com chave de outra série", ComAjusteDifal("|E313|P1|55|2||123|" + Chave(123) + "|15012026||1,00|"),
          {"chave_documento"}},
     };
     for (const Caso& c : kCasos) {

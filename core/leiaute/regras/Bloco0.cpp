@@ -43,6 +43,20 @@ void Regras::R0150(int64_t i, const Campos& p) {
     ufParticipante_[std::string(p[1])] = std::string(UfDoCodigo(Pega(p, e, "COD_MUN")));
 }
 
+void Regras::R0175(int64_t i, const Campos& p) {
+    // O conteúdo anterior do CNPJ (campo 05 do 0150), do CPF (06) e do município (08).
+    const Especie& e = *e_.EspecieDe("0175");
+    const std::string_view nr = Pega(p, e, "NR_CAMPO"), ant = Pega(p, e, "CONT_ANT");
+    if (ant.empty()) return;
+    if (nr == "05" && !CnpjValido(ant))
+        Problema("cnpj", i, "0175", "CONT_ANT", ant, util::W("CNPJ anterior inválido (dígitos verificadores)"));
+    else if (nr == "06" && !CpfValido(ant))
+        Problema("cpf", i, "0175", "CONT_ANT", ant, util::W("CPF anterior inválido (dígitos verificadores)"));
+    else if (nr == "08" && ant != "9999999" && !MunicipioNaTabela(ant))
+        Problema("tabela_municipio", i, "0175", "CONT_ANT", ant,
+                 util::W("município anterior que não está na tabela do IBGE"));
+}
+
 void Regras::R0200(int64_t i, const Campos& p) {
     const Especie& e = *e_.EspecieDe("0200");
     // O industrial informa o NCM de todo item que não é serviço, ativo ou material de consumo.
@@ -126,9 +140,9 @@ constexpr Regra kRegras[] = {
      "um, e só um, entre CNPJ e CPF (participante do Brasil)"},
     {"ind_ativ", "0000", "IND_ATIV", "", Gravidade::Erro,
      "CPF só com IND_ATIV 1; industrial com E500 e 0002; E500 só de industrial"},
-    {"cnpj", "*", "CNPJ", "0000.CNPJ 0100.CNPJ 0150.CNPJ", Gravidade::Erro,
+    {"cnpj", "*", "CNPJ", "0000.CNPJ 0100.CNPJ 0150.CNPJ 0175.CONT_ANT", Gravidade::Erro,
      "dígitos verificadores do CNPJ"},
-    {"cpf", "*", "CPF", "0000.CPF 0100.CPF 0150.CPF", Gravidade::Erro,
+    {"cpf", "*", "CPF", "0000.CPF 0100.CPF 0150.CPF 0175.CONT_ANT", Gravidade::Erro,
      "dígitos verificadores do CPF"},
     {"0205_sobreposicao", "0205", "DT_INI DT_FIM", "0205.REG", Gravidade::Erro,
      "períodos do mesmo campo alterado (descrição ou código anterior) sem sobreposição"},

@@ -325,6 +325,19 @@ void Regras::FecharE110(Grupo& g) {
         }
 }
 
+void Regras::RE313(int64_t i, const Campos& p) {
+    // O participante do documento do ajuste está no 0150, fora o do BP-e (modelo 63).
+    const Especie& e = *e_.EspecieDe("E313");
+    const std::string_view part = Pega(p, e, "COD_PART");
+    if (!part.empty() && Pega(p, e, "COD_MOD") != "63") {
+        const auto m = e_.mestres.find("0150");
+        if (m == e_.mestres.end() || !m->second.count(part))
+            Problema("referencia", i, "E313", "COD_PART", part,
+                     util::W("código sem o registro 0150 correspondente"));
+    }
+    ChaveCitada(i, "E313", p);
+}
+
 }  // namespace leiaute::interno
 
 namespace leiaute::regras {
