@@ -159,7 +159,9 @@ private:
     // 'e' DEB_ESP_DIFAL, 'h' DEB_ESP_FCP) somados dos documentos: UF e campo → data → valor.
     using ChaveUf = std::pair<std::string, char>;
     std::map<ChaveUf, std::map<int, int64_t>> st_, difal_;
-    std::map<ChaveUf, int64_t> stExt_, difalExt_;  // extemporâneos: no primeiro período da UF
+    std::map<ChaveUf, int64_t> stExt_, difalExt_;
+    // Saldo credor que o último E310 de cada UF transportou: (UF, '2' DIFAL ou '3' FCP) → valor.
+    std::map<ChaveUf, int64_t> transportadoE310_;  // extemporâneos: no primeiro período da UF
     std::set<ChaveUf> stIncerto_;                  // o guia não diz onde entram
     int64_t debEspExt_ = 0;                       // E110 DEB_ESP dos documentos extemporâneos
     std::map<int, int64_t> debEsp_;               // ajustes 7/0 dos documentos, por data

@@ -263,6 +263,11 @@ TEST(RegrasGuia, CadaDefeitoNaSuaRegra) {
          {"referencia"}},
         {"E313 com chave de outra série", ComAjusteDifal("|E313|P1|55|2||123|" + Chave(123) + "|15012026||1,00|"),
          {"chave_documento"}},
+        {"E310 com saldo credor anterior diferente do período anterior da UF",
+         Depois(Corpo(), "E116",
+                {"|E300|MG|01012026|15012026|", "|E310|0|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|",
+                 "|E300|MG|16012026|31012026|", "|E310|0|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|5,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|5,00|0,00|"}),
+         {"e310_saldo_anterior"}},
     };
     for (const Caso& c : kCasos) {
         const auto problemas = Conferir(Montar(c.arquivo));

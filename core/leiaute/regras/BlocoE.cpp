@@ -182,6 +182,17 @@ void Regras::FecharE310(Grupo& g) {
          "VL_OUT_CRED_FCP", "VL_SLD_DEV_ANT_FCP", "VL_DEDUCOES_FCP", "VL_RECOL_FCP",
          "VL_SLD_CRED_TRANSPORTAR_FCP", '3'}};
     for (const Parte& t : kPartes) {
+        // O saldo credor anterior é o que o período anterior da UF transportou, quando ele
+        // também está no arquivo.
+        if (!g.uf.empty()) {
+            const ChaveUf chave{g.uf, t.prefixo};
+            if (const auto it = transportadoE310_.find(chave);
+                it != transportadoE310_.end() && v(t.ant) != it->second)
+                Problema("e310_saldo_anterior", i, "E310", t.ant, g.Campo(t.ant),
+                         Texto("o período anterior de {} neste arquivo transportou {}", g.uf,
+                               Dinheiro(it->second)));
+            transportadoE310_[chave] = v(t.transp);
+        }
         const int64_t expr = v(t.deb) + v(t.outDeb) - v(t.ant) - v(t.cred) - v(t.outCred);
         const std::pair<std::string_view, int64_t> formulas[] = {
             {t.dev, std::max<int64_t>(expr, 0)},
@@ -381,6 +392,9 @@ constexpr Regra kRegras[] = {
      "os E250 somam VL_ICMS_RECOL_ST + DEB_ESP_ST"},
     {"ajuste_zero", "E220 E311", "VL_AJ_APUR", "E220.VL_AJ_APUR E311.VL_AJ_APUR", Gravidade::Erro,
      "valor do ajuste maior que zero"},
+    {"e310_saldo_anterior", "E310", "VL_SLD_CRED_ANT_DIFAL VL_SLD_CRED_ANT_FCP",
+     "E310.VL_SLD_CRED_ANT_FCP", Gravidade::Erro,
+     "saldo credor anterior igual ao transportado pelo período anterior da UF no mesmo arquivo"},
     {"e310_formula", "E310",
      "VL_SLD_DEV_ANT_DIFAL VL_RECOL VL_SLD_CRED_TRANSPORTAR VL_SLD_DEV_ANT_FCP VL_RECOL_FCP "
      "VL_SLD_CRED_TRANSPORTAR_FCP",
