@@ -223,6 +223,8 @@ TEST(RegrasGuia, CadaDefeitoNaSuaRegra) {
         {"0210 com o próprio item",
          Depois(Corpo(), "0200", {"|0210|I1|1,000000|0,0000|"}),
          {"registro_extinto", "0210_componente"}},
+        {"0205 com descrição e código anteriores juntos",
+         Depois(Corpo(), "0200", {"|0205|TRELICA|01012025|30062025|T-1|"}), {"0205_campo"}},
         {"0205 com períodos sobrepostos do mesmo campo",
          Depois(Corpo(), "0200", {"|0205|TRELICA|01012025|30062025||", "|0205|TRELICA ANTIGA|01062025|31122025||"}),
          {"0205_sobreposicao"}},

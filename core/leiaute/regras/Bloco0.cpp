@@ -90,6 +90,9 @@ void Regras::R0210(int64_t i, const Campos& p) {
 
 void Regras::R0205(int64_t i, const Campos& p) {
     const Especie& e = *e_.EspecieDe("0205");
+    if (Pega(p, e, "DESCR_ANT_ITEM").empty() == Pega(p, e, "COD_ANT_ITEM").empty())
+        Problema("0205_campo", i, "0205", "DESCR_ANT_ITEM", Pega(p, e, "DESCR_ANT_ITEM"),
+                 util::W("informe a descrição ou o código anterior, um só por 0205"));
     const int ini = DataNumero(Pega(p, e, "DT_INI")), fim = DataNumero(Pega(p, e, "DT_FIM"));
     if (!ini || !fim) return;
     // Cada campo alterado tem os seus períodos, que não se sobrepõem.
@@ -144,6 +147,8 @@ constexpr Regra kRegras[] = {
      "dígitos verificadores do CNPJ"},
     {"cpf", "*", "CPF", "0000.CPF 0100.CPF 0150.CPF 0175.CONT_ANT", Gravidade::Erro,
      "dígitos verificadores do CPF"},
+    {"0205_campo", "0205", "DESCR_ANT_ITEM COD_ANT_ITEM", "", Gravidade::Erro,
+     "descrição ou código anterior, um e só um por 0205 (campos excludentes)"},
     {"0205_sobreposicao", "0205", "DT_INI DT_FIM", "0205.REG", Gravidade::Erro,
      "períodos do mesmo campo alterado (descrição ou código anterior) sem sobreposição"},
     {"fator_conversao", "0220", "FAT_CONV", "0220.FAT_CONV", Gravidade::Erro,
