@@ -43,7 +43,7 @@ def main(pasta):
                     continue
                 if re.match(r"Validaç(ão|ões) d[eo] [Rr]egistro", texto):
                     campo, nome, ordem = "REG", "", 0
-                if not re.search(r"(^|[-–] )Validaç(ão|ões)( d[eo] [Rr]egistro)?\b", texto):
+                if not re.search(r"(^|[-–.] )Validaç(ão|ões)( d[eo] [Rr]egistro)?\b", texto):
                     continue
                 ordem += 1
                 trecho = texto[texto.index("Valida"):][:90].replace("\t", " ")

@@ -375,7 +375,7 @@ constexpr Regra kRegras[] = {
      "débitos e créditos do E110 iguais aos analíticos dos documentos do período"},
     {"e110_deb_esp", "E110", "DEB_ESP", "", Gravidade::Erro,
      "DEB_ESP: extemporâneos, débitos especiais dos documentos e E111 de código 05"},
-    {"e116_soma", "E110 E116", "VL_OR", "", Gravidade::Erro,
+    {"e116_soma", "E110 E116", "VL_OR", "E110.DEB_ESP", Gravidade::Erro,
      "os E116 somam VL_ICMS_RECOLHER + DEB_ESP"},
     {"e210_formula", "E210", "VL_SLD_DEV_ANT_ST VL_ICMS_RECOL_ST VL_SLD_CRED_ST_TRANSPORTAR",
      "E210.VL_SLD_DEV_ANT_ST E210.VL_ICMS_RECOL_ST E210.VL_SLD_CRED_ST_TRANSPORTAR",

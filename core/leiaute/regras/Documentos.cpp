@@ -713,7 +713,9 @@ constexpr Regra kRegras[] = {
     {"c500_vl_doc", "C500", "VL_DOC", "C500.VL_DOC", Gravidade::Erro,
      "VL_DOC igual a VL_FORN + VL_DA + VL_SERV_NT + VL_TERC - VL_DESC - ENER_INJET - OUTRAS_DED"},
     {"c500_doc_ref", "C500", "COD_MOD_DOC_REF CHV_DOCE_REF HASH_DOC_REF SER_DOC_REF NUM_DOC_REF MES_DOC_REF",
-     "C500.COD_MOD_DOC_REF C500.CHV_DOCe_REF C500.SER_DOC_REF", Gravidade::Erro,
+     "C500.COD_MOD_DOC_REF C500.CHV_DOCe_REF C500.HASH_DOC_REF C500.SER_DOC_REF C500.NUM_DOC_REF "
+     "C500.MES_DOC_REF",
+     Gravidade::Erro,
      "documento substituído pelo FIN_DOCe e pelo modelo dele (chave, hash ou série, número e mês)"},
     {"d100_cte_ref", "D100", "CHV_CTE_REF", "D100.CHV_CTE_REF", Gravidade::Erro,
      "chave do CT-e substituído só com TP_CT-e 3 ou 6"},
