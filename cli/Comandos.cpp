@@ -257,13 +257,13 @@ std::string Resultado(int saida) {
     }
 }
 
-void MostrarQuadro(const std::vector<ResumoFilial>& resumo) {
-    std::cout << "\n" << fmt::format("{:>6}  {:<28} {:>9} {:>9}  {}\n", "Filial", "Arquivo", "Linhas", "Problemas",
+void MostrarQuadro(const std::vector<ResumoFilial>& resumo, const fs::path& pastaSaida) {
+    std::cout << "\n" << fmt::format("{:>6}  {:<30} {:>8} {:>9}  {}\n", "Filial", "Arquivo", "Linhas", "Problemas",
                                      "Resultado");
     for (const ResumoFilial& r : resumo) {
         const bool gerado = r.saida == kArquivoGerado || r.saida == kArquivoComProblemas;
-        std::cout << fmt::format("{:>6}  {:<28} {:>9} {:>9}  {}\n", r.filial,
-                                 gerado ? r.arquivo.filename().string() : "-",
+        std::cout << fmt::format("{:>6}  {:<30} {:>8} {:>9}  {}\n", r.filial,
+                                 gerado ? r.arquivo.lexically_relative(pastaSaida).string() : "-",
                                  gerado ? std::to_string(r.linhas) : "-",
                                  gerado ? std::to_string(r.problemas) : "-", Resultado(r.saida));
     }
@@ -296,19 +296,22 @@ int Gerar(const OpcoesGerar& o) {
         const InterrupcaoPorSinal interrupcao(dm.progresso);
         if (filiais.size() == 1) return GerarFilial(dm, mensagens, o, filtro, filiais[0]).saida;
 
-        // Várias filiais no mesmo nome de arquivo se substituiriam uma à outra.
-        dm.cdsParams.SEPARAR_ARQ_POR_FILIAL = true;
+        // Cada filial com o nome de arquivo que a geração só dela teria; sem o código da filial no nome
+        // (SEPARAR_ARQ_POR_FILIAL), os arquivos iriam um sobre o outro: cada um vai para filial_N.
+        const fs::path pastaSaida = dm.cdsParams.DIR_GERACAO;
         std::vector<ResumoFilial> resumo;
         int saida = kArquivoGerado;
         for (const int filial : filiais) {
             const core::TFilial* f = dm.cdsFil.Localizar(filial);
             std::cout << "\n== Filial " << filial << (f ? " - " + util::Cp1252ParaUtf8(f->NOME_FI) : std::string())
                       << std::endl;
+            if (!dm.cdsParams.SEPARAR_ARQ_POR_FILIAL)
+                dm.cdsParams.DIR_GERACAO = (pastaSaida / ("filial_" + std::to_string(filial))).string();
             resumo.push_back(GerarFilial(dm, mensagens, o, filtro, filial));
             saida = PiorSaida(saida, resumo.back().saida);
             if (saida == kInterrompida) break;  // o usuário pediu para parar tudo
         }
-        MostrarQuadro(resumo);
+        MostrarQuadro(resumo, pastaSaida);
         return saida;
     });
 }

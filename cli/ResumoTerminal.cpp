@@ -46,7 +46,7 @@ void MostrarResultado(std::ostream& saida, const app::ResultadoGeracao& r, const
     } else {
         const app::ContagemProblemas c = app::ContarProblemas(erros);
         saida << fmt::format("{} problema(s): {} erro(s) do arquivo, {} advertência(s), {} de dados do ERP.\n",
-                             r.problemas, c.erros + erros.ProblemasNaoListados(), c.advertencias, c.dados);
+                             r.problemas, c.erros, c.advertencias, c.dados);
         const std::vector<app::GrupoProblemas> grupos = app::AgruparProblemas(erros);
         int mostrados = 0;
         for (const app::GrupoProblemas& g : grupos) {

@@ -1,18 +1,11 @@
 #include "core/CopiaLinhas.h"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
-#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "util/Texto1252.h"
-#include "util/ErroSistema.h"
+#include "core/Temporario.h"
 
 namespace core {
 
@@ -21,40 +14,10 @@ namespace {
 constexpr int kOrdensPorFaixa = 100'000;
 constexpr size_t kBufferFaixa = 64 * 1024;
 
-// A pasta dos temporários: TMPDIR, ou /tmp sem ele.
-std::string PastaTemporaria() {
-    const char* tmpdir = std::getenv("TMPDIR");
-    return tmpdir && *tmpdir ? tmpdir : "/tmp";
-}
-
-[[noreturn]] void FalhaTemporario(const char* acao, int erro = errno) {
-    throw std::runtime_error(util::W("Não foi possível ") + acao +
-                             util::W(" a cópia temporária das linhas do arquivo na pasta ") + PastaTemporaria() +
-                             util::W(" (a pasta temporária: TMPDIR, ou /tmp sem ele): ") + util::W(util::DescricaoErroSistema(erro)));
-}
-
-// Um temporário sem nome na pasta temporária: some quando fechado, também se o processo morrer.
-std::FILE* CriarTemporario() {
-    std::string modelo = PastaTemporaria() + "/efd-linhas-XXXXXX";
-    const int fd = mkstemp(modelo.data());
-    if (fd < 0) return nullptr;
-    unlink(modelo.c_str());
-    std::FILE* f = fdopen(fd, "w+b");
-    if (!f) {
-        const int erro = errno;
-        close(fd);
-        errno = erro;
-    }
-    return f;
-}
-
-// Registro no temporário: ordem (int32), tamanho (uint32) e os bytes da linha.
+// Registro no temporário: ordem (int32) e a linha.
 bool LerRegistro(std::FILE* f, int& ordem, std::string& linha) {
-    uint32_t tamanho = 0;
-    if (std::fread(&ordem, sizeof ordem, 1, f) != 1) return false;
-    if (std::fread(&tamanho, sizeof tamanho, 1, f) != 1) FalhaTemporario("ler");
-    linha.resize(tamanho);
-    if (tamanho > 0 && std::fread(linha.data(), 1, tamanho, f) != tamanho) FalhaTemporario("ler");
+    if (!LerTemporario(f, &ordem, sizeof ordem)) return false;
+    LerTexto(f, linha);
     return true;
 }
 
@@ -71,21 +34,18 @@ void CopiaLinhas::Acrescentar(int ordem, std::string_view linha) {
     auto [it, nova] = faixas_.try_emplace(ordem / kOrdensPorFaixa);
     Faixa& f = it->second;
     if (nova) {
-        f.arquivo = CriarTemporario();
-        if (!f.arquivo) {
+        try {
+            f.arquivo = CriarTemporario(kBufferFaixa);
+        } catch (...) {
             faixas_.erase(it);
-            FalhaTemporario("criar");
+            throw;
         }
-        std::setvbuf(f.arquivo, nullptr, _IOFBF, kBufferFaixa);
     } else if (ordem <= f.ultimaOrdem) {
         f.emOrdem = false;
     }
     f.ultimaOrdem = ordem;
-    const auto tamanho = static_cast<uint32_t>(linha.size());
-    if (std::fwrite(&ordem, sizeof ordem, 1, f.arquivo) != 1 ||
-        std::fwrite(&tamanho, sizeof tamanho, 1, f.arquivo) != 1 ||
-        std::fwrite(linha.data(), 1, linha.size(), f.arquivo) != linha.size())
-        FalhaTemporario("gravar");
+    GravarTemporario(f.arquivo, &ordem, sizeof ordem);
+    GravarTexto(f.arquivo, linha);
 }
 
 void CopiaLinhas::Percorrer(const std::function<void(std::string_view)>& aCadaLinha) {

@@ -1,6 +1,8 @@
 #include "core/GravadorSped.h"
 
 #include <pthread.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <string_view>
 
@@ -50,6 +52,7 @@ int GravadorSped::Iniciar(int linhasPorConfirmacao) {
     pendentes_ = 0;
     linhaComFalha_.reset();
     copia_.Limpar();
+    espera_.Limpar();
     montando_ = {};
     falhaLancada_ = false;
     fila_.clear();
@@ -59,33 +62,61 @@ int GravadorSped::Iniciar(int linhasPorConfirmacao) {
     falhou_ = false;
     trabalhador_ = std::thread([this] { Trabalhar(); });
     pthread_setname_np(trabalhador_.native_handle(), "gravador-sped");  // nome visto em top e nas medições
-    // As linhas da geração anterior são apagadas pelo gravador, antes da primeira linha desta.
     Enviar({{}, true, false});
     return chave_;
 }
 
-void GravadorSped::ApagarAntigas() {
-    db::Consulta(*tr_, "delete from SPED_EFD").Executar();
-    // A exclusão é confirmada antes da primeira linha desta geração, numa transação só dela: as
-    // versões apagadas só podem ser recolhidas pelo Firebird depois que a transação que as apagou
-    // terminou de vez. Se ficassem para depois da geração, o motor as recolheria enquanto a geração
-    // seguinte trabalha, e a tabela cresceria a cada geração.
-    ConfirmarEContinuar();
-    // Uma leitura da tabela inteira por outra conexão, em paralelo à geração, recolhe as versões
-    // apagadas (coleta de lixo cooperativa do Firebird) enquanto há núcleo livre; a tabela não cresce
-    // e nada fica para a próxima geração. Uma falha aqui só deixa o recolhimento para o motor.
-    limpeza_ = std::thread([this] {
-        try {
-            if (!conexaoLimpeza_) conexaoLimpeza_ = std::make_unique<db::Banco>(conexao_.OutraConexao());
-            db::Transacao::Opcoes leitura;
-            leitura.somenteLeitura = true;
-            db::Transacao tr(*conexaoLimpeza_, leitura);
-            db::Consulta(tr, "select count(*) from SPED_EFD").Proximo();
-            tr.Commit();
-        } catch (...) {
-        }
-    });
+void GravadorSped::IniciarLimpeza() {
+    limpo_ = false;
+    falhaLimpeza_ = nullptr;
+    limpeza_ = std::thread([this] { Limpar(); });
     pthread_setname_np(limpeza_.native_handle(), "limpeza-sped");
+}
+
+void GravadorSped::Limpar() {
+    // Cede o núcleo à linha principal da geração, que é quem decide a duração dela; no Linux a
+    // prioridade vale por linha de execução.
+    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 10);
+    try {
+        db::Consulta(*tr_, "delete from SPED_EFD").Executar();
+        // As versões apagadas só podem ser recolhidas depois que a transação que as apagou terminou.
+        ConfirmarEContinuar();
+    } catch (...) {
+        falhaLimpeza_ = std::current_exception();
+        limpo_.store(true, std::memory_order_release);
+        return;
+    }
+    // Uma leitura da tabela inteira recolhe as versões apagadas (coleta de lixo cooperativa); uma
+    // falha aqui só deixa o recolhimento para o motor.
+    try {
+        if (!conexaoLimpeza_) conexaoLimpeza_ = std::make_unique<db::Banco>(conexao_.OutraConexao());
+        db::Transacao::Opcoes leitura;
+        leitura.somenteLeitura = true;
+        db::Transacao tr(*conexaoLimpeza_, leitura);
+        db::Consulta(tr, "select count(*) from SPED_EFD").Proximo();
+        tr.Commit();
+    } catch (...) {
+    }
+    limpo_.store(true, std::memory_order_release);
+}
+
+// Verdadeiro quando o gravador pode inserir: a limpeza terminou, e as linhas que a esperavam já
+// foram para o banco.
+bool GravadorSped::LimpezaTerminou() {
+    if (!limpeza_.joinable()) return true;
+    if (!limpo_.load(std::memory_order_acquire)) return false;
+    EsperarLimpeza();
+    return true;
+}
+
+void GravadorSped::EsperarLimpeza() {
+    if (!limpeza_.joinable()) return;
+    limpeza_.join();
+    if (falhaLimpeza_) {
+        espera_.Limpar();
+        std::rethrow_exception(falhaLimpeza_);
+    }
+    espera_.Esvaziar([this](const LinhaSped& linha) { Inserir(linha); });
 }
 
 // Confirma o que foi gravado e continua numa transação nova, com a mesma reserva. Uma confirmação
@@ -208,24 +239,33 @@ void GravadorSped::Trabalhar() {
 }
 
 void GravadorSped::Processar(const Lote& lote) {
-    if (lote.apagarAntigas) ApagarAntigas();
-    db::Consulta& ins = *insert_;
+    if (lote.apagarAntigas) IniciarLimpeza();
     for (const LinhaSped& linha : lote.linhas) {
-        try {
-            ins.Param("ORDEM_SE", linha.ordem)
-                .Param("COD_REG_SE", std::string_view(linha.codigo).substr(0, 10))
-                .Param("CONTEUDO_SE", linha.conteudo)
-                .Param("CHAVE_AGRUP_SE", std::string_view(linha.chave).substr(0, 255))
-                .Param("DATA_GERACAO_SE", util::DataHora::Agora());
-            ins.Executar();
-            copia_.Acrescentar(linha.ordem, linha.conteudo);
-        } catch (...) {
-            linhaComFalha_ = linha;
-            throw;
-        }
-        if (++pendentes_ >= linhasPorConfirmacao_) ConfirmarEContinuar();
+        if (LimpezaTerminou())
+            Inserir(linha);
+        else
+            espera_.Acrescentar(linha);
+        copia_.Acrescentar(linha.ordem, linha.conteudo);
     }
-    if (lote.confirmar && pendentes_ > 0) ConfirmarEContinuar();
+    if (lote.confirmar) {
+        EsperarLimpeza();
+        if (pendentes_ > 0) ConfirmarEContinuar();
+    }
+}
+
+void GravadorSped::Inserir(const LinhaSped& linha) {
+    try {
+        insert_->Param("ORDEM_SE", linha.ordem)
+            .Param("COD_REG_SE", std::string_view(linha.codigo).substr(0, 10))
+            .Param("CONTEUDO_SE", linha.conteudo)
+            .Param("CHAVE_AGRUP_SE", std::string_view(linha.chave).substr(0, 255))
+            .Param("DATA_GERACAO_SE", util::DataHora::Agora());
+        insert_->Executar();
+    } catch (...) {
+        linhaComFalha_ = linha;
+        throw;
+    }
+    if (++pendentes_ >= linhasPorConfirmacao_) ConfirmarEContinuar();
 }
 
 }  // namespace core

@@ -5,6 +5,12 @@
 // ordem, por isso a ordem em que o banco as grava não importa.
 //
 // A transação do gravador é a que reserva SPED_EFD para escrita protegida durante a geração.
+//
+// As linhas da geração anterior são apagadas e recolhidas (a coleta de lixo do Firebird) por uma
+// linha de execução própria, no começo da geração, enquanto as linhas novas esperam num temporário:
+// o recolhimento de mais de um milhão de linhas apagadas custa quase o dobro quando disputa as
+// mesmas páginas com as inserções da geração nova. Terminada a limpeza, as linhas em espera vão
+// para o banco e as seguintes vão direto.
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -21,6 +27,8 @@
 #include <vector>
 
 #include "core/CopiaLinhas.h"
+#include "core/LinhaSped.h"
+#include "core/LinhasEmEspera.h"
 #include "db/Banco.h"
 
 namespace core {
@@ -29,13 +37,6 @@ namespace core {
 class GeracaoEmAndamento : public std::runtime_error {
 public:
     GeracaoEmAndamento();
-};
-
-struct LinhaSped {
-    int ordem = 0;
-    std::string codigo;    // COD_REG_SE
-    std::string conteudo;  // a linha "|REG|...|"
-    std::string chave;     // CHAVE_AGRUP_SE
 };
 
 class GravadorSped {
@@ -47,8 +48,7 @@ public:
     GravadorSped& operator=(const GravadorSped&) = delete;
 
     // Reserva SPED_EFD (db::ErroBanco de conflito de bloqueio se outra geração a segura, sem
-    // apagar nada), devolve a chave nova da geração e começa a apagar as linhas antigas (numa
-    // transação confirmada antes da primeira linha desta; o recolhimento delas corre em paralelo).
+    // apagar nada), devolve a chave nova da geração e começa a limpeza das linhas antigas.
     // 'linhasPorConfirmacao': a cada quantas linhas gravadas a transação é confirmada.
     int Iniciar(int linhasPorConfirmacao);
     bool Ativo() const { return ativo_; }
@@ -80,7 +80,11 @@ private:
     void LancarFalha();
     void Trabalhar();
     void Processar(const Lote& lote);
-    void ApagarAntigas();
+    void Inserir(const LinhaSped& linha);
+    void IniciarLimpeza();
+    void Limpar();
+    bool LimpezaTerminou();
+    void EsperarLimpeza();
     void ConfirmarEContinuar();
 
     db::Banco conexao_;
@@ -108,9 +112,13 @@ private:
     std::exception_ptr falha_;
     std::atomic<bool> falhou_ = false;
     std::thread trabalhador_;
-    // Recolhimento das linhas apagadas, em paralelo (conexão própria, aberta no primeiro uso).
+    // Limpeza das linhas da geração anterior: apaga na transação do gravador (que fica só com ela
+    // até 'limpo_') e recolhe numa conexão própria, aberta no primeiro uso.
     std::unique_ptr<db::Banco> conexaoLimpeza_;
     std::thread limpeza_;
+    std::atomic<bool> limpo_ = false;
+    std::exception_ptr falhaLimpeza_;
+    LinhasEmEspera espera_;  // do gravador
 };
 
 }  // namespace core

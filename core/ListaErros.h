@@ -28,6 +28,7 @@ public:
     void Limpar() {
         erros_.clear();
         problemasArquivo_.clear();
+        naoListados_.clear();
         problemasNaoListados_ = 0;
     }
     bool Vazia() const { return Quantidade() == 0; }
@@ -43,13 +44,23 @@ public:
         AdicionarProblemaArquivo(TErro{std::string(reg), std::string(mensagem)});
     }
     const std::vector<TErro>& ProblemasArquivo() const { return problemasArquivo_; }
-    // Problemas do arquivo contados mas não guardados (a lista guarda só os primeiros).
-    void AdicionarProblemasNaoListados(size_t quantos) { problemasNaoListados_ += quantos; }
+    // Problemas do arquivo contados mas não guardados (a lista guarda só os primeiros), por regra:
+    // 'regra' traz REG, regra e advertencia (sem MENS nem documento).
+    struct NaoListados {
+        TErro regra;
+        size_t quantidade = 0;
+    };
+    void AdicionarProblemasNaoListados(TErro regra, size_t quantos) {
+        naoListados_.push_back({std::move(regra), quantos});
+        problemasNaoListados_ += quantos;
+    }
+    const std::vector<NaoListados>& NaoListadosPorRegra() const { return naoListados_; }
     size_t ProblemasNaoListados() const { return problemasNaoListados_; }
 
 private:
     std::set<TErro> erros_;
     std::vector<TErro> problemasArquivo_;
+    std::vector<NaoListados> naoListados_;
     size_t problemasNaoListados_ = 0;
 };
 

@@ -154,6 +154,9 @@ void Banco::Desconectar() {
     });
 }
 
+// "servidor:caminho" ou "servidor/porta:caminho"; um caminho local não tem dois-pontos (no Linux).
+static bool PeloServidor(const std::string& banco) { return banco.find(':') != std::string::npos; }
+
 static std::vector<unsigned char> MontarDpb(const ParametrosConexao& p, bool criar, bool escritaForcada) {
     return Chamar("Montando parâmetros de conexão", [&](ThrowStatusWrapper* st) {
         IXpbBuilder* dpb = Mestre()->getUtilInterface()->getXpbBuilder(st, IXpbBuilder::DPB, nullptr, 0);
@@ -161,6 +164,11 @@ static std::vector<unsigned char> MontarDpb(const ParametrosConexao& p, bool cri
         dpb->insertString(st, isc_dpb_password, p.senha.c_str());
         dpb->insertString(st, isc_dpb_lc_ctype, p.conjuntoCaracteres.c_str());
         dpb->insertInt(st, isc_dpb_sql_dialect, p.dialeto);
+        // No motor embutido, só quem lê recolhe as versões apagadas: a linha de coleta de lixo do
+        // motor, disputando as mesmas páginas com a leitura que recolhe (a limpeza de SPED_EFD no
+        // começo de cada geração), deixava o recolhimento várias vezes mais lento. Num servidor vale
+        // a configuração dele.
+        if (!PeloServidor(p.banco)) dpb->insertString(st, isc_dpb_config, "GCPolicy = cooperative");
         if (criar) {
             dpb->insertString(st, isc_dpb_set_db_charset, p.conjuntoCaracteres.c_str());
             dpb->insertInt(st, isc_dpb_page_size, 8192);

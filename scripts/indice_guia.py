@@ -21,7 +21,7 @@ K200 K210 K215 K220 K230 K235 K280 K990 1001 1010 1100 1105 1110 1400 1601 1900 
 1921 1926 1990 9001 9900 9990 9999""".split())
 
 REGISTRO = re.compile(r"^REGISTRO ([0-9A-Z]{4})\b")
-CAMPO = re.compile(r"^Campo (\d{2}) \(([A-Z0-9_ÇÃÕÉÍÓÚÂÊ-]+)\)")
+CAMPO = re.compile(r"^Campo (\d{2}) \(([A-Za-z0-9_ÇÃÕÉÍÓÚÂÊ-]+)\)")
 
 
 def main(pasta):
@@ -43,7 +43,7 @@ def main(pasta):
                     continue
                 if re.match(r"Validaç(ão|ões) d[eo] [Rr]egistro", texto):
                     campo, nome, ordem = "REG", "", 0
-                if not re.search(r"(^|[-–] )Validaç(ão|ões)( d[eo] [Rr]egistro)?\b", texto):
+                if not re.search(r"(^|[-–.] )Validaç(ão|ões)( d[eo] [Rr]egistro)?\b", texto):
                     continue
                 ordem += 1
                 trecho = texto[texto.index("Valida"):][:90].replace("\t", " ")

@@ -44,11 +44,11 @@ QString TextoProblemas(const app::ResultadoGeracao& r, const core::ListaErros& e
     QString texto = QStringLiteral("%1 problema(s): %2 erro(s) do arquivo, %3 advertência(s), %4 de dados do ERP. "
                                    "Corrija antes de enviar.")
                         .arg(r.problemas)
-                        .arg(c.erros + erros.ProblemasNaoListados())
+                        .arg(c.erros)
                         .arg(c.advertencias)
                         .arg(c.dados);
     if (erros.ProblemasNaoListados() > 0)
-        texto += QStringLiteral("\nOs grupos contam os primeiros %1 problemas do arquivo; o relatório diz como ver todos.")
+        texto += QStringLiteral("\nA lista guarda os primeiros %1 problemas do arquivo; o relatório diz como ver cada um.")
                      .arg(erros.ProblemasArquivo().size());
     int mostrados = 0;
     for (const app::GrupoProblemas& g : app::AgruparProblemas(erros)) {

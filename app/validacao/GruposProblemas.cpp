@@ -67,22 +67,25 @@ std::string OndeCorrigir(const core::TErro& erro) {
 
 std::vector<GrupoProblemas> AgruparProblemas(const core::ListaErros& erros) {
     std::map<std::tuple<TipoProblema, std::string, std::string>, GrupoProblemas> grupos;
-    const auto acrescentar = [&](const core::TErro& e, bool doArquivo) {
+    const auto acrescentar = [&](const core::TErro& e, bool doArquivo, size_t quantos) {
         const TipoProblema tipo = Tipo(e, doArquivo);
         const std::string chave = doArquivo && !e.regra.empty() ? e.regra : Molde(e.MENS);
         GrupoProblemas& g = grupos[{tipo, e.REG, chave}];
-        if (g.quantidade++ == 0) {
+        if (g.quantidade == 0) {
             g.tipo = tipo;
             g.REG = e.REG;
             g.descricao = doArquivo && !e.regra.empty() ? e.regra : e.MENS;
             g.ondeCorrigir = OndeCorrigir(e);
         }
+        g.quantidade += quantos;
         if (!e.documento.empty() && g.documentos.size() < kDocumentosPorGrupo &&
             std::find(g.documentos.begin(), g.documentos.end(), e.documento) == g.documentos.end())
             g.documentos.push_back(e.documento);
     };
-    for (const core::TErro& e : erros.ProblemasArquivo()) acrescentar(e, true);
-    for (const core::TErro& e : erros.Erros()) acrescentar(e, false);
+    for (const core::TErro& e : erros.ProblemasArquivo()) acrescentar(e, true, 1);
+    // Os que passaram do limite da lista só contam, na regra deles.
+    for (const core::ListaErros::NaoListados& n : erros.NaoListadosPorRegra()) acrescentar(n.regra, true, n.quantidade);
+    for (const core::TErro& e : erros.Erros()) acrescentar(e, false, 1);
 
     std::vector<GrupoProblemas> lista;
     for (auto& [chave, g] : grupos) lista.push_back(std::move(g));
@@ -96,6 +99,8 @@ std::vector<GrupoProblemas> AgruparProblemas(const core::ListaErros& erros) {
 ContagemProblemas ContarProblemas(const core::ListaErros& erros) {
     ContagemProblemas c;
     for (const core::TErro& e : erros.ProblemasArquivo()) ++(e.advertencia ? c.advertencias : c.erros);
+    for (const core::ListaErros::NaoListados& n : erros.NaoListadosPorRegra())
+        (n.regra.advertencia ? c.advertencias : c.erros) += n.quantidade;
     c.dados = erros.Erros().size();
     return c;
 }

@@ -30,13 +30,14 @@ inline constexpr size_t kDocumentosPorGrupo = 3;
 
 // Problemas do arquivo por registro e regra; problemas de dados por registro e mensagem sem os
 // números e os trechos entre aspas (a mesma falta em documentos diferentes). Erros do arquivo,
-// depois advertências, depois dados; em cada tipo, os maiores grupos primeiro.
+// depois advertências, depois dados; em cada tipo, os maiores grupos primeiro. Os problemas que
+// passaram do limite da lista contam no grupo da regra deles.
 std::vector<GrupoProblemas> AgruparProblemas(const core::ListaErros& erros);
 
 // Onde se corrige um problema: o cadastro do ERP, um parâmetro SPED ou uma opção desta geração.
 std::string OndeCorrigir(const core::TErro& erro);
 
-// Quantos problemas de cada tipo, contados na lista guardada (os não listados ficam fora).
+// Quantos problemas de cada tipo, também os que passaram do limite da lista.
 struct ContagemProblemas {
     size_t erros = 0, advertencias = 0, dados = 0;
 };

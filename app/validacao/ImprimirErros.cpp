@@ -181,11 +181,11 @@ void ImprimirResumo(RelatorioErros& relatorio, const core::ListaErros& cdsErros,
     }
     const ContagemProblemas c = ContarProblemas(cdsErros);
     relatorio.Linha(util::W(fmt::format("Problemas: {} (erros do arquivo: {}, advertências: {}, dados do ERP: {})",
-                                        Milhar(total), Milhar(c.erros + cdsErros.ProblemasNaoListados()),
+                                        Milhar(total), Milhar(c.erros),
                                         Milhar(c.advertencias), Milhar(c.dados))));
     if (cdsErros.ProblemasNaoListados() > 0)
         relatorio.Paragrafo(util::W(fmt::format(
-            "A lista guarda os primeiros {} problemas do arquivo; os grupos abaixo contam só esses. Todos os {}: "
+            "A lista guarda os primeiros {} problemas do arquivo (os grupos abaixo contam todos). Cada um dos {}: "
             "efd validar {}",
             Milhar(core::kMaxProblemasArquivo), Milhar(cdsErros.ProblemasArquivo().size() + cdsErros.ProblemasNaoListados()),
             resumo.arquivo)));

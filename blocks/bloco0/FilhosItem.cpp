@@ -45,15 +45,20 @@ void Gravar0205(core::Geracao& g, int idItem) {
     const auto it = t.find(idItem);
     if (it == t.end()) return;
     core::TRegistroEFD r;
-    for (const TItem0205& a : it->second) {
-        r.Clear();
-        r.SetCampo("REG", "0205");
-        r.SetCampo("DESCR_ANT_ITEM", a.DESCR_ANT_ITEM);
-        r.SetCampo("DT_INI", core::FormatarDataEFD(a.DT_INI));
-        r.SetCampo("DT_FIM", core::FormatarDataEFD(a.DT_FIM));
-        r.SetCampo("COD_ANT_ITEM", a.COD_ANT_ITEM);
-        g.GravarRegistro(r);
-    }
+    // A descrição e o código anteriores são campos excludentes no 0205: a alteração dos dois
+    // sai em duas linhas com as mesmas datas, a descrição primeiro.
+    for (const TItem0205& a : it->second)
+        for (const bool codigo : {false, true}) {
+            const std::string& anterior = codigo ? a.COD_ANT_ITEM : a.DESCR_ANT_ITEM;
+            if (anterior.empty()) continue;
+            r.Clear();
+            r.SetCampo("REG", "0205");
+            r.SetCampo("DESCR_ANT_ITEM", codigo ? std::string() : anterior);
+            r.SetCampo("DT_INI", core::FormatarDataEFD(a.DT_INI));
+            r.SetCampo("DT_FIM", core::FormatarDataEFD(a.DT_FIM));
+            r.SetCampo("COD_ANT_ITEM", codigo ? anterior : std::string());
+            g.GravarRegistro(r);
+        }
 }
 
 void Gravar0210(core::Geracao& g, int idItem, bool doArquivo) {

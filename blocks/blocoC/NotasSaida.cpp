@@ -1,6 +1,6 @@
 // Notas fiscais de saída: escolhe em NOTASAI (com a transportadora em FORNECEDOR, os conhecimentos
-// de FRETE_NOTAFISCAL e o CNPJ da FILIAL) os documentos do período e, para cada um, lê os itens de
-// ITENSNS e grava C100, C101, C110/C113, C160, C170, C190 e C195/C197 na ordem do arquivo.
+// de FRETE_NOTAFISCAL e o CNPJ da FILIAL) os documentos do período e, para cada um, com os itens de
+// ITENSNS (ItensDasNotas), grava C100, C101, C110/C113, C160, C170, C190 e C195/C197 na ordem do arquivo.
 #include "blocks/blocoC/NotasSaida.h"
 
 #include <optional>
@@ -10,6 +10,7 @@
 #include "blocks/DocumentosPeriodo.h"
 #include "blocks/bloco1/Bloco1.h"
 #include "blocks/blocoC/InfComplementar.h"
+#include "blocks/blocoC/ItensDasNotas.h"
 #include "core/Empresa.h"
 #include "core/Geracao.h"
 #include "util/Texto1252.h"
@@ -79,72 +80,11 @@ const ColunaDocumento<TNotaSaida> kColunasNota[] = {
     {"TR.UF", &N::UF_TRANSPORTADOR},
 };
 
-using I = TItemSaida;
-// cdsItensNs: os itens de um documento.
-const ColunaDocumento<TItemSaida> kColunasItem[] = {
-    {"I.ITEM_SA", &I::ITEM_SA},
-    {"I.PROD_SA", &I::PROD_SA},
-    {"I.COD_PROD_SA", &I::COD_PROD_SA},
-    {"I.COD_PADRON_SA", &I::COD_PADRON_SA},
-    {"I.TAMANHO_SA", &I::TAMANHO_SA},
-    {"I.COD_MPRIMA_SA", &I::COD_MPRIMA_SA},
-    {"I.COR_MPRIMA_SA", &I::COR_MPRIMA_SA},
-    {"I.ID_PROD_ITEM_ESTOQUE_SA", &I::ID_PROD_ITEM_ESTOQUE_SA},
-    {"I.DESC_SA", &I::DESC_SA},
-    {"I.INFAD_SA", &I::INFAD_SA},
-    {"I.UN_SA", &I::UN_SA},
-    {"I.QTDE_SA", &I::QTDE_SA},
-    {"I.QTDE_REAL_SA", &I::QTDE_REAL_SA},
-    {"I.PRECO_SA", &I::PRECO_SA},
-    {"I.PRREAL_SA", &I::PRREAL_SA},
-    {"I.VRDESCTO_SA", &I::VRDESCTO_SA},
-    {"I.VRDESCTO_SUFRAMA_SA", &I::VRDESCTO_SUFRAMA_SA},
-    {"I.VRDESCTO_SUF_PIS_SA", &I::VRDESCTO_SUF_PIS_SA},
-    {"I.VRDESCTO_SUF_COFINS_SA", &I::VRDESCTO_SUF_COFINS_SA},
-    {"I.VRFRETE_SA", &I::VRFRETE_SA},
-    {"I.VRSEGURO_SA", &I::VRSEGURO_SA},
-    {"I.VRDESPESA_SA", &I::VRDESPESA_SA},
-    {"I.CST_SA", &I::CST_SA},
-    {"I.CFOP_SA", &I::CFOP_SA},
-    {"I.BICM_SA", &I::BICM_SA},
-    {"I.ALIQICM_SA", &I::ALIQICM_SA},
-    {"I.VRICM_SA", &I::VRICM_SA},
-    {"I.BASE_ICMS_SUBST_SA", &I::BASE_ICMS_SUBST_SA},
-    {"I.ALIQ_ICMS_SUBST_SA", &I::ALIQ_ICMS_SUBST_SA},
-    {"I.VALOR_ICMS_SUBST_SA", &I::VALOR_ICMS_SUBST_SA},
-    {"I.CST_IPI_SA", &I::CST_IPI_SA},
-    {"I.CODTRIB_IPI_SA", &I::CODTRIB_IPI_SA},
-    {"I.BASECALCIPI_SA", &I::BASECALCIPI_SA},
-    {"I.ALIQIPI_SA", &I::ALIQIPI_SA},
-    {"I.VRIPI_SA", &I::VRIPI_SA},
-    {"I.CST_PIS_SA", &I::CST_PIS_SA},
-    {"I.ALIQ_PIS_SA", &I::ALIQ_PIS_SA},
-    {"I.VALOR_PIS_SA", &I::VALOR_PIS_SA},
-    {"I.CST_COFINS_SA", &I::CST_COFINS_SA},
-    {"I.ALIQ_COFINS_SA", &I::ALIQ_COFINS_SA},
-    {"I.VALOR_COFINS_SA", &I::VALOR_COFINS_SA},
-    {"IIF(I.BCALC_PIS_COFINS_SA IS NULL, I.PRREAL_SA, I.BCALC_PIS_COFINS_SA)", &I::BASE_PIS_COFINS},
-    {"I.BCALC_SUF_ICMS_SA", &I::BCALC_SUF_ICMS_SA},
-    {"I.ALIQ_SUF_ICMS_SA", &I::ALIQ_SUF_ICMS_SA},
-};
-
-std::string SqlItensNs() {
-    return "select " + ListaSelect<TItemSaida>(kColunasItem) +
-           " from ITENSNS I where FILIAL_SA=:FIL and DOCTO_SA=:DOC and SERIE_SA=:SER order by ITEM_SA";
-}
-
 bool EmLista(std::string_view lista, const std::string& codSit) { return lista.find(codSit) != std::string_view::npos; }
 
-// cdsItensNs do documento; o vetor guarda a capacidade de um documento para o outro.
-void CarregarItens(db::Consulta& q, const TNotaSaida& ns, std::vector<TItemSaida>& itens) {
-    q.Param("FIL", ns.FILIAL_NS).Param("DOC", ns.DOCTO_NS).Param("SER", ns.SERIE_NS);
-    size_t n = 0;
-    while (q.Proximo()) {
-        if (n == itens.size()) itens.emplace_back();
-        LerColunas<TItemSaida>(q, kColunasItem, itens[n++]);
-    }
-    itens.resize(n);
-}
+// As notas na ordem do arquivo; SERIE_NS completa a ordem: notas com o mesmo número em séries
+// diferentes saem sempre iguais.
+constexpr std::string_view kOrdemNotas = "FILIAL_NS, EMISSAO_NS, DOCTO_NS, SERIE_NS";
 
 using ChaveNota = std::tuple<int, int, std::string>;  // FILIAL, DOCTO, SERIE
 
@@ -210,12 +150,12 @@ void ObservacoesAjustes(core::Geracao& g, TDocumentoSaida& doc) {
 }
 
 // Um documento, do C100 ao C197.
-void ProcessarNota(core::Geracao& g, TDocumentoSaida& doc, db::Consulta& itens, std::vector<TItemSaida>& lidos,
+void ProcessarNota(core::Geracao& g, TDocumentoSaida& doc, ItensDasNotas& itens, std::vector<TItemSaida>& lidos,
                    const NotasComConsulta& consultas) {
     const TNotaSaida& ns = doc.nota;
+    itens.Carregar(ns, lidos);  // também a nota que não vai ao arquivo: a leitura dos itens segue a das notas
     doc.codSit = SituacaoDocSaida(ns, g.params);
     if (g.params.DATA_INI >= DataHora::Data(2023, 1, 1) && EmLista("04-05", doc.codSit)) return;
-    CarregarItens(itens, ns, lidos);
 
     GravarC100Saida(g, doc);
     if (EmLista("02-03-04-05", doc.codSit)) return;
@@ -250,20 +190,19 @@ std::string FiltroNotasSaida(const core::Geracao& g) {
 }
 
 void GerarNotasSaida(core::Geracao& g) {
-    // SERIE_NS completa a ordem: notas com o mesmo número em séries diferentes saem sempre iguais.
     const SelecaoPeriodo notas{.de = "NOTASAI NS",
                                .juncoes = "left join FORNECEDOR TR on TR.CODIGO = NS.TRANSP_NS",
                                .filtro = FiltroNotasSaida(g),
-                               .ordem = "FILIAL_NS, EMISSAO_NS, DOCTO_NS, SERIE_NS",
+                               .ordem = kOrdemNotas,
                                .legenda = util::W("Processando Notas de Saída..."),
                                .nomeTraco = "sqlNotaSai"};
     NotasComConsulta consultas;
-    std::optional<db::Consulta> itens;
+    std::optional<ItensDasNotas> itens;
     std::vector<TItemSaida> lidos;  // itens do documento corrente
     TRegistrosSaida registros;
     PercorrerDocumentos<TNotaSaida>(g, notas, kColunasNota, [&](TNotaSaida& nota) {
         if (!itens) {  // preparados só quando o período tem notas
-            itens.emplace(g.Leitura(), SqlItensNs());
+            itens.emplace(g, notas);
             consultas.difal = NotasComDifal(g, notas.filtro);
             consultas.conhecimentosFrete = NotasComConhecimentoFrete(g, notas.filtro);
             consultas.informacoes = DocumentosComInformacao(g, 'S', notas.filtro);

@@ -58,7 +58,7 @@ void Regras::AbrirNivel(int nivel, std::string_view reg, int64_t i) {
             d.linhaPrimeiroFilho = i;
             d.primeiroFilho = reg;
         }
-        if (cod == Cod("C170") || cod == Cod("C510")) ++d.itensVistos;
+        if (cod == Cod("C170") || cod == Cod("C510") || cod == Cod("D510")) ++d.itensVistos;
         if (cod == Cod("C190") || cod == Cod("C590") || cod == Cod("D190")) ++d.analiticosVistos;
     }
 }
@@ -103,6 +103,8 @@ void Regras::Linha(std::string_view reg, int64_t i, const Campos& p, const Espec
         case Cod("0220"):
             return R0220(i, p);
         case Cod("0205"):
+            R0205(i, p);
+            [[fallthrough]];
         case Cod("0221"):
             if (!item0200_.empty()) {
                 auto& m = e_.mestres["0200"];
@@ -125,17 +127,26 @@ void Regras::Linha(std::string_view reg, int64_t i, const Campos& p, const Espec
         case Cod("C590"):
         case Cod("D190"):
             return RAnalitico(i, p, reg);
+        case Cod("C510"):
+        case Cod("D510"):
+            return RItemServico(p, reg);
+        case Cod("D130"):
+            if (doc_ && doc_->reg == "D100") doc_->fretes += Centavos(Pega(p, e, "VL_FRT"));
+            return;
         case Cod("C197"):
         case Cod("D197"):
             return RAjuste(p, reg);
-        case Cod("D500"): {
-            // Documento de comunicação: a data, a situação e a UF, para o D590 na apuração.
-            const std::string_view dt = Pega(p, e, "DT_A_P").empty() ? Pega(p, e, "DT_DOC") : Pega(p, e, "DT_A_P");
-            origens_["D500"] = std::make_pair(dt.empty() ? 0 : DataNumero(dt), std::string(Pega(p, e, "COD_SIT")));
-            const auto it = ufParticipante_.find(Pega(p, e, "COD_PART"));
-            ufD500_ = it == ufParticipante_.end() ? std::string() : it->second;
-            return;
-        }
+        case Cod("D500"):
+            return RD500(i, p);
+        case Cod("0175"):
+            return R0175(i, p);
+        case Cod("E313"):
+            return RE313(i, p);
+        case Cod("1400"):
+            return R1400(i, p);
+        case Cod("1105"):
+        case Cod("1110"):
+            return ChaveCitada(i, reg, p);
         case Cod("D590"):
             return RD590(i, p);
         case Cod("C101"):
@@ -221,14 +232,15 @@ void Regras::Identificacoes(const Especie& e, int64_t i, std::string_view reg, c
 }
 
 void Regras::ChaveConfere(int64_t i, std::string_view reg, std::string_view chave,
-                          std::string_view mod, std::string_view ser, std::string_view num,
-                          std::string_view emit, std::string_view nome, const std::string& rotulo) {
+                          std::string_view mod, std::optional<std::string_view> ser,
+                          std::string_view num, std::string_view emit, std::string_view nome,
+                          const std::string& rotulo) {
     if (!ChaveValida(chave)) return;
     std::vector<std::string> erros;
-    if (chave.substr(20, 2) != mod)
+    if (!mod.empty() && chave.substr(20, 2) != mod)
         erros.push_back(Texto("modelo {} e COD_MOD {}", chave.substr(20, 2), mod));
-    if (!MesmoNumero(chave.substr(22, 3), ser))
-        erros.push_back(Texto("série {} e SER \"{}\"", chave.substr(22, 3), ser));
+    if (ser && !MesmoNumero(chave.substr(22, 3), *ser))
+        erros.push_back(Texto("série {} e SER \"{}\"", chave.substr(22, 3), *ser));
     if (!MesmoNumero(chave.substr(25, 9), num))
         erros.push_back(Texto("número {} e NUM_DOC \"{}\"", chave.substr(25, 9), num));
     if (emit == "0") {
@@ -242,6 +254,20 @@ void Regras::ChaveConfere(int64_t i, std::string_view reg, std::string_view chav
     std::string texto = util::W("a chave não confere com o documento: ");
     for (size_t k = 0; k < erros.size(); ++k) texto += (k ? "; " : "") + erros[k];
     Problema("chave_documento", i, reg, nome, chave, texto, rotulo);
+}
+
+void Regras::ChaveCitada(int64_t i, std::string_view reg, const Campos& p) {
+    const Especie& e = *e_.EspecieDe(reg);
+    const bool e313 = reg == "E313";
+    const std::string_view nome = e313 ? "CHV_DOCE" : "CHV_NFE", chave = Pega(p, e, nome);
+    if (chave.empty()) {
+        if (!e313 && Pega(p, e, "COD_MOD") == "55")
+            Problema("chave_documento", i, reg, nome, "", util::W("modelo 55 exige a chave de acesso"));
+        return;
+    }
+    // O E313 confere a série e o número; o 1105 e o 1110, só o número.
+    ChaveConfere(i, reg, chave, "", e313 ? std::optional(Pega(p, e, "SER")) : std::nullopt,
+                 Pega(p, e, "NUM_DOC"), "", nome, {});
 }
 
 }  // namespace leiaute::interno

@@ -46,9 +46,13 @@ private:
     std::pair<int, std::string> Datado(std::string_view origem);
     void Fechar(Aberto& a);
     void Identificacoes(const Especie& e, int64_t i, std::string_view reg, const Campos& p);
+    // A chave confere com o modelo (mod vazio: não compara), a série (nullopt: não compara), o
+    // número e, na emissão própria (emit "0"), com a raiz do CNPJ e a UF do 0000.
     void ChaveConfere(int64_t i, std::string_view reg, std::string_view chave, std::string_view mod,
-                      std::string_view ser, std::string_view num, std::string_view emit,
-                      std::string_view nome, const std::string& rotulo);
+                      std::optional<std::string_view> ser, std::string_view num,
+                      std::string_view emit, std::string_view nome, const std::string& rotulo);
+    // Chave de um documento citado (1105, 1110, E313): obrigatória na NF-e, com o número dela.
+    void ChaveCitada(int64_t i, std::string_view reg, const Campos& p);
 
     void Tabelas(const Especie& e, int64_t i, std::string_view reg, const Campos& p);
     void RegrasDeTabela(const Especie& e, int64_t i, std::string_view reg, const Campos& p);
@@ -57,9 +61,23 @@ private:
     void R0200(int64_t i, const Campos& p);
     void R0210(int64_t i, const Campos& p);
     void R0220(int64_t i, const Campos& p);
+    void R0205(int64_t i, const Campos& p);
+    void R0175(int64_t i, const Campos& p);
+    void RE313(int64_t i, const Campos& p);
+    void R1400(int64_t i, const Campos& p);
     void RDocumento(int64_t i, const Campos& p, std::string_view reg);
     void FecharDocumento(Documento& d);
     void RItem(int64_t i, const Campos& p);
+    // Itens da conta de energia (C510) e da nota de comunicação (D510) nos totais do documento.
+    void RItemServico(const Campos& p, std::string_view reg);
+    void RD500(int64_t i, const Campos& p);
+    void RC500(int64_t i, const Campos& p, const Especie& e, const Documento& d);
+    void RD100(int64_t i, const Campos& p, const Especie& e, const Documento& d);
+    // Analíticos (C190, C590, D590) iguais às somas dos itens (C170, C510, D510) de mesmo CST,
+    // CFOP e alíquota, nos primeiros 'campos' valores (base, ICMS, base do ST, ICMS-ST); com
+    // 'itemSemAnalitico', também o item sem o seu analítico.
+    void AnaliticosItens(const Documento& d, std::string_view tipo, std::string_view an,
+                         std::string_view item, size_t campos, bool itemSemAnalitico);
     void RAnalitico(int64_t i, const Campos& p, std::string_view reg);
     void Apuracao(std::string_view reg, std::string_view origem, std::string_view cfop,
                   int64_t icms);
@@ -99,6 +117,8 @@ private:
     void RH005(int64_t i, const Campos& p);
     void RH010(int64_t i, const Campos& p);
     void FecharH005(Grupo& g);
+    // Fim do arquivo: o inventário do ST (MOT_INV 06) quando há registros de ressarcimento.
+    void ConferirInventarioSt();
     void CfopDirecao(int64_t i, std::string_view reg, std::string_view cfop, const Documento& d);
     void ValoresCst(int64_t i, std::string_view reg, const Campos& p, const Especie& e,
                     const Documento& d);
@@ -113,6 +133,11 @@ private:
     std::string uf_, cnpj_, indAtiv_;
     std::string item0200_;
     std::set<std::string> componentes0210_;
+    std::set<std::pair<std::string, std::string>> fichas0210_;  // (produto, componente) dos 0210
+    // Períodos das alterações do item do 0200 aberto: campo alterado ('D' descrição, 'C'
+    // código), início e fim.
+    std::vector<std::tuple<char, int, int>> alteracoes0205_;
+    bool inventarioSt_ = false;  // H005 de MOT_INV 06 na véspera do período
     struct Item {
         std::string unidInv, tipo;
         std::set<std::string> conversoes;
@@ -134,7 +159,9 @@ private:
     // 'e' DEB_ESP_DIFAL, 'h' DEB_ESP_FCP) somados dos documentos: UF e campo → data → valor.
     using ChaveUf = std::pair<std::string, char>;
     std::map<ChaveUf, std::map<int, int64_t>> st_, difal_;
-    std::map<ChaveUf, int64_t> stExt_, difalExt_;  // extemporâneos: no primeiro período da UF
+    std::map<ChaveUf, int64_t> stExt_, difalExt_;
+    // Saldo credor que o último E310 de cada UF transportou: (UF, '2' DIFAL ou '3' FCP) → valor.
+    std::map<ChaveUf, int64_t> transportadoE310_;  // extemporâneos: no primeiro período da UF
     std::set<ChaveUf> stIncerto_;                  // o guia não diz onde entram
     int64_t debEspExt_ = 0;                       // E110 DEB_ESP dos documentos extemporâneos
     std::map<int, int64_t> debEsp_;               // ajustes 7/0 dos documentos, por data

@@ -36,6 +36,9 @@ inline bool Reduzido(std::string_view sit) {
     return sit == "02" || sit == "03" || sit == "04" || sit == "05";
 }
 
+// Município da tabela do IBGE (regras/Tabelas.cpp).
+bool MunicipioNaTabela(std::string_view codigo);
+
 inline bool Em(std::string_view v, std::initializer_list<std::string_view> lista) {
     for (const std::string_view x : lista)
         if (v == x) return true;
@@ -94,6 +97,7 @@ struct Regras::Documento {
     int linhasAn = 0;
     std::set<std::string> itens;
     int64_t somaItens = 0;
+    int64_t fretes = 0;  // VL_FRT dos D130 (D100)
     std::map<Chave, std::array<int64_t, 4>> chavesItens;
     std::vector<std::pair<int64_t, bool>> c170;
     std::optional<char> primeiroCfop;

@@ -147,14 +147,14 @@ constexpr Ref kReferencias[] = {
     {"C160", "COD_PART", "0150"},      {"C500", "COD_PART", "0150"},
     {"D100", "COD_PART", "0150"},      {"D500", "COD_PART", "0150"},
     {"H010", "COD_PART", "0150"},      {"K200", "COD_PART", "0150"},
-    {"K280", "COD_PART", "0150"},      {"E313", "COD_PART", "0150"},
+    {"K280", "COD_PART", "0150"},
     {"1601", "COD_PART_IP", "0150"},   {"1601", "COD_PART_IT", "0150"},
     {"C170", "COD_ITEM", "0200"},      {"H010", "COD_ITEM", "0200"},
     {"K200", "COD_ITEM", "0200"},      {"K220", "COD_ITEM_ORI", "0200"},
     {"K220", "COD_ITEM_DEST", "0200"}, {"K230", "COD_ITEM", "0200"},
     {"K235", "COD_ITEM", "0200"},      {"K210", "COD_ITEM_ORI", "0200"},
     {"K215", "COD_ITEM_DEST", "0200"}, {"K280", "COD_ITEM", "0200"},
-    {"1400", "COD_ITEM_IPM", "0200"},  {"0210", "COD_ITEM_COMP", "0200"},
+    {"0210", "COD_ITEM_COMP", "0200"},
     {"C197", "COD_ITEM", "0200"},      {"C170", "UNID", "0190"},
     {"C190", "COD_OBS", "0460"},       {"C590", "COD_OBS", "0460"},
     {"D590", "COD_OBS", "0460"},       {"C500", "COD_INF", "0450"},
@@ -269,6 +269,7 @@ void Verificador::Estado::Problema(std::string_view tipo, int64_t linha, std::st
     const Regra* r = ProcurarRegra(tipo);
     p.gravidade = r ? r->gravidade : Gravidade::Erro;
     if (p.gravidade == Gravidade::Erro) ++erros;
+    ++porRegra[{std::string(registro), regra, p.gravidade}];
     p.regra = std::move(regra);
     p.documento = doc.empty() && linha == linhaAtual ? documento : std::move(doc);
     Achado a{linha, total++, std::move(p)};
@@ -592,6 +593,12 @@ std::vector<Problema> Verificador::Concluir() {
 int64_t Verificador::TotalProblemas() const { return e_->total; }
 int64_t Verificador::TotalErros() const { return e_->erros; }
 
+std::vector<Verificador::ContagemRegra> Verificador::ContagemPorRegra() const {
+    std::vector<ContagemRegra> r;
+    for (const auto& [chave, n] : e_->porRegra) r.push_back({std::get<0>(chave), std::get<1>(chave), std::get<2>(chave), n});
+    return r;
+}
+
 std::string Descrever(const Problema& p) {
     std::string assunto = p.registro;
     auto juntar = [&](const std::string& parte) {
@@ -674,7 +681,7 @@ constexpr Regra kRegras[] = {
      "0200.UNID_INV 0220.UNID_CONV C100.COD_PART C110.COD_INF C113.COD_PART C160.COD_PART "
      "C170.COD_ITEM C170.COD_NAT C190.COD_OBS C195.COD_OBS C500.COD_PART C500.COD_INF C590.COD_OBS "
      "D100.COD_PART D100.COD_INF D195.COD_OBS D500.COD_PART D500.COD_INF D590.COD_OBS "
-     "E313.COD_PART E313.COD_ITEM H010.COD_ITEM H010.COD_PART K200.COD_ITEM K200.COD_PART "
+     "E313.COD_PART E313.COD_PART/2 E313.COD_ITEM H010.COD_ITEM H010.COD_PART K200.COD_ITEM K200.COD_PART "
      "K210.COD_ITEM_ORI K215.COD_ITEM_DES K220.COD_ITEM_ORI K220.COD_ITEM_DEST K230.COD_ITEM "
      "K280.COD_ITEM K280.COD_PART 1105.DT_DOC/2 1110.COD_PART 1110.UNID 1601.COD_PART_IP "
      "1601.COD_PART_IT",

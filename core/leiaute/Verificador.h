@@ -56,6 +56,13 @@ public:
     int64_t TotalProblemas() const;
     // Quantos deles são erros (os outros são advertências).
     int64_t TotalErros() const;
+    // Quantos problemas de cada regra (registro e o que a regra pede), guardados ou não.
+    struct ContagemRegra {
+        std::string registro, regra;
+        Gravidade gravidade = Gravidade::Erro;
+        int64_t quantidade = 0;
+    };
+    std::vector<ContagemRegra> ContagemPorRegra() const;
 
     struct Estado;
 

@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -105,6 +106,7 @@ struct Verificador::Estado {
     size_t limite = SIZE_MAX;
     int64_t total = 0;
     int64_t erros = 0;
+    std::map<std::tuple<std::string, std::string, Gravidade>, int64_t> porRegra;
     std::unique_ptr<interno::Regras> regras;
 
     int64_t fisica = 0;  // número da linha no arquivo

@@ -289,6 +289,18 @@ INSERT INTO MPRIMA_PRODUTO_ALTERACOES (PROD_MA, MPRIMA_MA, COR_MP_PROD_MA, TAM_M
     }
 }
 
+TEST_F(HistoricoConversoesTest, DescricaoECodigoAnterioresSaemEmDois0205) {
+    erp.Executar(R"(
+INSERT INTO MPRIMA_PRODUTO_ALTERACOES (PROD_MA, MPRIMA_MA, COR_MP_PROD_MA, TAM_MP_PROD_MA, DESC_ANTERIOR_MA,
+    COD_ANT_ITEM_MA, DATA_INICIAL_MA, DATA_FINAL_MA) VALUES ('0', 501, NULL, NULL, 'BOBINA FINA', 'BF-1',
+    '2020-01-01', '2024-01-20');
+)");
+    Comprar(500, {});
+    const V linhas = Gerar();
+    EXPECT_EQ(Seguintes(linhas, "|0200|501|", 2),
+              (V{"|0205|BOBINA FINA|01012020|20012024||", "|0205||01012020|20012024|BF-1|"}));
+}
+
 TEST_F(HistoricoConversoesTest, AlteracaoSemDataInicialFicaForaEVaiParaOsErros) {
     erp.Executar(R"(
 INSERT INTO MPRIMA_PRODUTO_ALTERACOES (PROD_MA, MPRIMA_MA, COR_MP_PROD_MA, TAM_MP_PROD_MA, DESC_ANTERIOR_MA,

@@ -446,11 +446,12 @@ TEST_F(EfdTest, BancoAbertoPorOutroProgramaDaMaquina) {
 TEST_F(EfdTest, VariasFiliaisUmaAUmaComQuadroEOPiorResultado) {
     const Resultado r = Efd("gerar " + Pasta() + " --filial 1,77 --periodo 03/2024 " + Saida());
     EXPECT_EQ(r.saida, 1) << r.texto;
-    EXPECT_TRUE(fs::exists(saida.caminho() / "SPED_EFD_1_2024_03.TXT")) << r.texto;
+    // O mesmo nome da geração só da filial 1, na pasta dela (sem o código da filial no nome).
+    EXPECT_TRUE(fs::exists(saida.caminho() / "filial_1" / "SPED_EFD_2024_03.TXT")) << r.texto;
     EXPECT_NE(r.texto.find("Filial 77 inválida"), std::string::npos) << r.texto;
     const size_t quadro = r.texto.find("Filial  Arquivo");
     ASSERT_NE(quadro, std::string::npos) << r.texto;
-    EXPECT_NE(r.texto.find("     1  SPED_EFD_1_2024_03.TXT", quadro), std::string::npos) << r.texto;
+    EXPECT_NE(r.texto.find("     1  filial_1/SPED_EFD_2024_03.TXT", quadro), std::string::npos) << r.texto;
     EXPECT_NE(r.texto.find("gerado", quadro), std::string::npos) << r.texto;
     EXPECT_NE(r.texto.find("    77  -", quadro), std::string::npos) << r.texto;
     EXPECT_NE(r.texto.find("recusado na validação", quadro), std::string::npos) << r.texto;
@@ -458,6 +459,15 @@ TEST_F(EfdTest, VariasFiliaisUmaAUmaComQuadroEOPiorResultado) {
     const Resultado todas = Efd("gerar " + Pasta() + " --filial todas --periodo 03/2024 " + Saida());
     EXPECT_NE(todas.texto.find("Filial  Arquivo"), std::string::npos) << todas.texto;
     EXPECT_NE(todas.texto.find("== Filial 1 - ESTRUTURAS"), std::string::npos) << todas.texto;
+
+    // Com o código da filial no nome, uma filial só e várias dão o mesmo arquivo, lado a lado.
+    Efd("parametros " + Pasta() + " --definir SEPARAR_ARQ_POR_FILIAL=S");
+    for (const std::string filiais : {"1", "1,77"}) {
+        fs::remove(saida.caminho() / "SPED_EFD_1_2024_03.TXT");
+        const Resultado separados = Efd("gerar " + Pasta() + " --filial " + filiais + " --periodo 03/2024 " + Saida());
+        EXPECT_TRUE(fs::exists(saida.caminho() / "SPED_EFD_1_2024_03.TXT")) << filiais << "\n" << separados.texto;
+    }
+    Efd("parametros " + Pasta() + " --definir SEPARAR_ARQ_POR_FILIAL=");
 }
 
 // Ctrl-C num terminal de verdade (pseudoterminal) no meio das notas de saída: a geração para com

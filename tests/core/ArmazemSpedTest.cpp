@@ -194,25 +194,69 @@ int64_t VersoesRecolhidas(db::Banco& banco) {
 }
 
 // As linhas que uma geração apaga são recolhidas durante ela: nada fica para o Firebird recolher
-// enquanto a geração seguinte trabalha, e a tabela não cresce de uma geração para outra.
-TEST_F(ArmazemSpedTest, LinhasDaGeracaoAnteriorSaoRecolhidasDuranteAGeracao) {
-    constexpr int kAnteriores = 3000;
+// enquanto a geração seguinte trabalha, e a tabela não cresce de uma geração para outra. As linhas
+// que a geração nova entrega enquanto isso esperam a limpeza e chegam todas, como foram entregues.
+TEST_F(ArmazemSpedTest, LinhasDaGeracaoAnteriorSaoRecolhidasEAsNovasChegamTodas) {
+    constexpr int kAnteriores = 20'000;
     sped.IniciarGeracao();
     for (int i = 0; i < kAnteriores; ++i)
         sped.GravarRegistro(Registro({{"REG", "C170"}, {"NUM_ITEM", std::to_string(i).c_str()}}));
     sped.EncerrarGeracao();
     const int64_t antes = VersoesRecolhidas(erp.banco());
 
+    sped.DefinirTamanhoLote(500);
     sped.IniciarGeracao();
     const int chave = sped.ChaveGeracao();
-    sped.GravarRegistro(Registro({{"REG", "0000"}}));
+    constexpr int kNovas = 5'000;
+    for (int i = 0; i < kNovas; ++i) {
+        const std::string cod = "P" + std::to_string(i);
+        sped.GravarRegistro(Registro({{"REG", "0200"}, {"COD_ITEM", cod.c_str()}}));
+    }
     sped.EncerrarGeracao();
     EXPECT_GE(VersoesRecolhidas(erp.banco()) - antes, kAnteriores);
-    EXPECT_EQ(LinhasConfirmadas(chave).size(), 1u);
+    const auto linhas = LinhasConfirmadas(chave);
+    ASSERT_EQ(linhas.size(), static_cast<size_t>(kNovas));
+    for (int i : {0, 1, kNovas / 2, kNovas - 1}) {
+        const std::string cod = "P" + std::to_string(i);
+        EXPECT_EQ(linhas[i].ordem, 120'000'001 + i);
+        EXPECT_EQ(linhas[i].codigo, "0200");
+        EXPECT_EQ(linhas[i].conteudo, "|0200|" + cod + "|");
+        EXPECT_EQ(linhas[i].chave, cod);
+    }
     db::Transacao tr(erp.banco());
     db::Consulta todas(tr, "select count(*) as N from SPED_EFD");
     todas.Proximo();
-    EXPECT_EQ(todas["N"].Inteiro(), 1);
+    EXPECT_EQ(todas["N"].Inteiro(), kNovas);
+}
+
+// Uma falha ao apagar as linhas da geração anterior termina a geração com a mensagem do banco (não
+// fica esperando, nem segue como se tivesse gravado); as linhas anteriores continuam lá.
+TEST_F(ArmazemSpedTest, FalhaAoApagarAsLinhasAnterioresTerminaAGeracao) {
+    sped.IniciarGeracao();
+    const int anterior = sped.ChaveGeracao();
+    sped.GravarRegistro(Registro({{"REG", "0000"}}));
+    sped.EncerrarGeracao();
+    erp.Executar(R"(
+CREATE EXCEPTION E_TESTE 'falha ao apagar';
+SET TERM ^ ;
+CREATE TRIGGER T_FALHA FOR SPED_EFD BEFORE DELETE AS
+BEGIN
+  EXCEPTION E_TESTE;
+END^
+SET TERM ; ^
+)");
+    sped.IniciarGeracao();
+    for (int i = 0; i < 3000; ++i)
+        sped.GravarRegistro(Registro({{"REG", "C170"}, {"NUM_ITEM", std::to_string(i).c_str()}}));
+    try {
+        sped.ConfirmarGravacao();
+        FAIL() << "a falha ao apagar não chegou à geração";
+    } catch (const db::ErroBanco& e) {
+        EXPECT_NE(std::string(e.what()).find("falha ao apagar"), std::string::npos) << e.what();
+    }
+    EXPECT_NO_THROW(sped.EncerrarGeracao()) << "a falha já foi avisada";
+    EXPECT_TRUE(mensagens.erros.empty()) << "não há linha da geração a mostrar";
+    EXPECT_EQ(LinhasConfirmadas(anterior).size(), 1u);
 }
 
 }  // namespace

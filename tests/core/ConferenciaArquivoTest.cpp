@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "core/ConferenciaArquivo.h"
@@ -45,7 +47,18 @@ TEST(ConferenciaArquivoTest, LinhasEmLotesAchamOMesmoQueOArquivoEscrito) {
         const std::string inicio = linha ? "Linha " + std::to_string(linha) + ":" : "Arquivo:";
         EXPECT_TRUE(problemas[k].MENS.starts_with(inicio)) << inicio;
         EXPECT_EQ(problemas[k].regra, doArquivo[k].regra);
+        EXPECT_EQ(problemas[k].advertencia, doArquivo[k].gravidade == leiaute::Gravidade::Advertencia);
     }
+    // Por regra, os listados mais os que só contam dão o que a conferência do arquivo inteiro acha.
+    using Chave = std::tuple<std::string, std::string, bool>;
+    std::map<Chave, size_t> esperado, achado;
+    for (const leiaute::Problema& p : doArquivo)
+        ++esperado[{p.registro, p.regra, p.gravidade == leiaute::Gravidade::Advertencia}];
+    for (const core::TErro& e : problemas) ++achado[{e.REG, e.regra, e.advertencia}];
+    for (const core::ListaErros::NaoListados& n : erros.NaoListadosPorRegra())
+        achado[{n.regra.REG, n.regra.regra, n.regra.advertencia}] += n.quantidade;
+    EXPECT_EQ(achado, esperado);
+    EXPECT_GT(esperado.size(), 1u) << "o arquivo do teste fere mais de uma regra";
 }
 
 TEST(ConferenciaArquivoTest, AbandonadaSemConcluirNaoPrendeAGeracao) {

@@ -15,10 +15,11 @@ namespace teste_leiaute {
 
 using Linhas = std::vector<std::string>;
 
-// Chave de acesso de NF-e modelo 55 da filial (MG, CNPJ 17432896000180), série 1, com o dígito.
-inline std::string Chave(int numero) {
+// Chave de acesso de documento eletrônico da filial (MG, CNPJ 17432896000180), série 1, com o
+// dígito: NF-e (modelo 55) ou outro modelo.
+inline std::string Chave(int numero, const char* modelo = "55") {
     char base[64];
-    std::snprintf(base, sizeof base, "31260117432896000180550010%08d112345678", numero);
+    std::snprintf(base, sizeof base, "31260117432896000180%s0010%08d112345678", modelo, numero);
     std::string k = std::string(base).substr(0, 43);
     int soma = 0, peso = 2;
     for (auto it = k.rbegin(); it != k.rend(); ++it) {

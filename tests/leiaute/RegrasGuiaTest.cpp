@@ -86,8 +86,53 @@ Linhas ComProducao() {
                               "|K230|05012026|20012026|OP1|I1|10,000|", "|K235|10012026|I2|5,000||"});
 }
 
+// Com a conta de energia de um fornecedor (C500, modelo 06) sem ICMS.
+Linhas ComEnergia() {
+    return Depois(Corpo(), "C190",
+                  {"|C500|0|1|P1|06|00|1||01|500|10012026|12012026|100,00|0,00|100,00|0,00|0,00|0,00|"
+                   "0,00|0,00|0,00|0,00|||||||||||||||||0,00|0,00|",
+                   "|C590|090|1253|0,00|100,00|0,00|0,00|0,00|0,00|0,00||"});
+}
+
+// Com a nota de telecomunicação emitida (D500, modelo 22) sem ICMS.
+Linhas ComComunicacao() {
+    return Depois(Troca(Corpo(), "D001", 2, "0"), "D001",
+                  {"|D500|1|0|P1|22|00|1||900|20012026|20012026|60,00|0,00|60,00|0,00|0,00|0,00|60,00|"
+                   "0,00|||||1|",
+                   "|D590|090|5303|0,00|60,00|60,00|0,00|0,00|0,00|0,00||"});
+}
+
+// Com o CT-e normal emitido (D100, modelo 57, TP_CT-e 0) sem ICMS.
+Linhas ComTransporte() {
+    return Depois(Troca(Corpo(), "D001", 2, "0"), "D001",
+                  {"|D100|1|0|P1|57|00|1||77|" + Chave(77, "57") +
+                       "|15012026|15012026|0||50,00|0,00|0|50,00|0,00|0,00|0,00|||3106200|3106200|",
+                   "|D190|090|5353|0,00|50,00|0,00|0,00|0,00||"});
+}
+
+// A NF-e própria com o item e o C180 do ressarcimento do ST.
+Linhas ComRessarcimento() {
+    return Depois(Corpo(), "C100",
+                  {"|C170|1|I1||4,00000|UN|100,00|0,00|0|000|5101||100,00|18,00|18,00|0,00|0,00|0,00|0|"
+                   "|||||||||||||||||||",
+                   "|C180|1|4,000000|UN|25,000000|4,500000|0,000000|0,000000|0,000000|||"});
+}
+
+// Com a apuração do DIFAL de MG e um ajuste por documento (E313).
+Linhas ComAjusteDifal(const std::string& e313) {
+    return Depois(Corpo(), "E116",
+                  {"|E300|MG|01012026|31012026|",
+                   "|E310|0|0,00|0,00|1,00|0,00|0,00|1,00|0,00|1,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|"
+                   "0,00|0,00|0,00|0,00|0,00|",
+                   "|E311|MG200000|AJUSTE|1,00|", e313, "|E316|000|1,00|10022026|1234|||||012026|"});
+}
+
 TEST(RegrasGuia, ArquivosBaseSaemLimpos) {
-    for (const Linhas& c : {ComSt(), ComProducao()})
+    for (const Linhas& c : {ComSt(), ComProducao(), ComEnergia(), ComComunicacao(), ComTransporte(),
+                            Troca(ComRessarcimento(), "H005", 4, "06"),
+                            Depois(Corpo(), "0150", {"|0175|01012026|08|3106200|"}),
+                            Depois(Corpo(), "1010", {"|1400|I1|3106200|100,00|"}),
+                            ComAjusteDifal("|E313|P9|63|1||77|" + Chave(77, "63") + "|15012026||1,00|")})
         for (const auto& p : Conferir(Montar(c))) ADD_FAILURE() << leiaute::Descrever(p);
 }
 
@@ -178,6 +223,57 @@ TEST(RegrasGuia, CadaDefeitoNaSuaRegra) {
         {"0210 com o próprio item",
          Depois(Corpo(), "0200", {"|0210|I1|1,000000|0,0000|"}),
          {"registro_extinto", "0210_componente"}},
+        {"0205 com descrição e código anteriores juntos",
+         Depois(Corpo(), "0200", {"|0205|TRELICA|01012025|30062025|T-1|"}), {"0205_campo"}},
+        {"0205 com períodos sobrepostos do mesmo campo",
+         Depois(Corpo(), "0200", {"|0205|TRELICA|01012025|30062025||", "|0205|TRELICA ANTIGA|01062025|31122025||"}),
+         {"0205_sobreposicao"}},
+        {"C500 com VL_DOC diferente das parcelas", Troca(ComEnergia(), "C500", 13, "90,00"), {"c500_vl_doc"}},
+        {"C500 com documento substituído sem FIN_DOCe 2 nem série, número e mês",
+         Troca(ComEnergia(), "C500", 34, "06"), {"c500_doc_ref", "c500_doc_ref"}},
+        {"C500 substituto com o número do substituído zero",
+         Troca(Troca(Troca(Troca(Troca(ComEnergia(), "C500", 29, "2"), "C500", 34, "06"), "C500", 36, "1"), "C500", 37, "0"),
+               "C500", 38, "122025"),
+         {"campo_positivo"}},
+        {"C590 sem C510 da mesma combinação",
+         Depois(ComEnergia(), "C500", {"|C510|1|I1|0101|100,000|UN|100,00|0,00|090|1252|0,00|0,00|0,00|0,00|0,00|0,00|0|||||"}),
+         {"analitico_itens"}},
+        {"D590 com base diferente dos D510",
+         Depois(ComComunicacao(), "D500", {"|D510|1|I1|0101|1,000|UN|60,00|0,00|090|5303|50,00|0,00|0,00|0,00|0,00|0|||||"}),
+         {"analitico_itens"}},
+        {"CT-e de substituição sem a chave do substituído", Troca(ComTransporte(), "D100", 13, "3"), {"d100_cte_ref"}},
+        {"CT-e normal com chave de substituído",
+         Troca(ComTransporte(), "D100", 14, Chave(76, "57")), {"d100_cte_ref"}},
+        {"CT-e simplificado de saída com VL_SERV sem os D130", Troca(ComTransporte(), "D100", 13, "5"),
+         {"d100_vl_serv"}},
+        {"C180 sem o inventário do ST na véspera", ComRessarcimento(), {"h005_inventario_st"}},
+        {"C180 com o inventário do ST em outra data",
+         Troca(Troca(ComRessarcimento(), "H005", 4, "06"), "H005", 2, "30112025"), {"h005_inventario_st"}},
+        {"K235 com insumo substituído depois de 2022", Troca(ComProducao(), "K235", 5, "I2"), {"k235_substituido"}},
+        {"exportação de NF-e sem a chave",
+         Depois(Troca(Corpo(), "1010", 2, "S"), "1010",
+                {"|1100|0|DE1|05012026|0|123|06012026|CHC1|07012026|08012026|01|249|",
+                 "|1105|55|1|123||15012026|I1|"}),
+         {"chave_documento"}},
+        {"exportação com chave de outro número",
+         Depois(Troca(Corpo(), "1010", 2, "S"), "1010",
+                {"|1100|0|DE1|05012026|0|123|06012026|CHC1|07012026|08012026|01|249|",
+                 "|1105|55|1|124|" + Chave(123) + "|15012026|I1|"}),
+         {"chave_documento"}},
+        {"0175 com CNPJ anterior inválido", Depois(Corpo(), "0150", {"|0175|01012026|05|21483916000111|"}),
+         {"cnpj"}},
+        {"0175 com município anterior que não existe", Depois(Corpo(), "0150", {"|0175|01012026|08|3100000|"}),
+         {"tabela_municipio"}},
+        {"1400 com item fora do 0200", Depois(Corpo(), "1010", {"|1400|MGIPM01|3106200|100,00|"}), {"1400_item"}},
+        {"E313 com participante fora do 0150", ComAjusteDifal("|E313|P9|55|1||123|" + Chave(123) + "|15012026||1,00|"),
+         {"referencia"}},
+        {"E313 com chave de outra série", ComAjusteDifal("|E313|P1|55|2||123|" + Chave(123) + "|15012026||1,00|"),
+         {"chave_documento"}},
+        {"E310 com saldo credor anterior diferente do período anterior da UF",
+         Depois(Corpo(), "E116",
+                {"|E300|MG|01012026|15012026|", "|E310|0|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|",
+                 "|E300|MG|16012026|31012026|", "|E310|0|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|5,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|5,00|0,00|"}),
+         {"e310_saldo_anterior"}},
     };
     for (const Caso& c : kCasos) {
         const auto problemas = Conferir(Montar(c.arquivo));

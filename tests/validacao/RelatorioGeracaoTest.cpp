@@ -22,8 +22,9 @@ core::TErro ProblemaArquivo(const char* reg, const std::string& regra, const std
     return {reg, "Linha 9: " + regra + " (" + documento + ")", regra, documento};
 }
 
-// O mês de 4.204 problemas do arquivo (a lista guarda 1.000) e três problemas de dados, dois da
-// mesma falta em itens diferentes.
+// O mês de 4.204 problemas do arquivo (a lista guarda 1.000: os outros só contam, por regra, e um
+// deles é advertência de uma regra que não chegou à lista) e três problemas de dados, dois da mesma
+// falta em itens diferentes.
 class RelatorioGeracaoTest : public ::testing::Test {
 protected:
     RelatorioGeracaoTest() {
@@ -37,7 +38,11 @@ protected:
         for (int n = 1; n <= 5; ++n)
             erros.AdicionarProblemaArquivo(ProblemaArquivo("0150", W("CNPJ com dígito verificador inválido"),
                                                            fmt::format("linha {}", n)));
-        erros.AdicionarProblemasNaoListados(3204);
+        erros.AdicionarProblemasNaoListados(
+            ProblemaArquivo("C170", W("C170 de NF-e própria só com C176, C177, C180 ou C181"), ""), 3000);
+        core::TErro advertencia = ProblemaArquivo("C100", W("data fora do período"), "");
+        advertencia.advertencia = true;
+        erros.AdicionarProblemasNaoListados(advertencia, 204);
         erros.AdicionarErro("0200", W("Item 123 sem NCM no cadastro \"PARAFUSO\"."));
         erros.AdicionarErro("0200", W("Item 456 sem NCM no cadastro \"ARRUELA 1/2\"."));
         erros.AdicionarErro("E250", W("Código de receita do ICMS-ST em branco no cadastro da filial 1 do ERP."));
@@ -70,26 +75,30 @@ TEST_F(RelatorioGeracaoTest, TotalVerdadeiroEGruposPorRegra) {
     EXPECT_EQ(erros.Quantidade(), 4204u + 3u);
 
     const std::vector<app::GrupoProblemas> grupos = app::AgruparProblemas(erros);
-    ASSERT_EQ(grupos.size(), 4u);
+    ASSERT_EQ(grupos.size(), 5u);
     EXPECT_EQ(grupos[0].tipo, app::TipoProblema::ErroArquivo);
     EXPECT_EQ(grupos[0].REG, "C170");
-    EXPECT_EQ(grupos[0].quantidade, 995u);
+    EXPECT_EQ(grupos[0].quantidade, 3995u) << "os listados e os que só contam";
     EXPECT_EQ(grupos[0].documentos, (std::vector<std::string>{W("NF saída num. 1"), W("NF saída num. 2"),
                                                               W("NF saída num. 3")}));
     EXPECT_NE(grupos[0].ondeCorrigir.find("Itens de saída das NFEs"), std::string::npos) << grupos[0].ondeCorrigir;
     EXPECT_EQ(grupos[1].REG, "0150");
     EXPECT_EQ(grupos[1].quantidade, 5u);
     EXPECT_NE(grupos[1].ondeCorrigir.find("participante"), std::string::npos);
+    EXPECT_EQ(grupos[2].tipo, app::TipoProblema::AdvertenciaArquivo);
+    EXPECT_EQ(grupos[2].REG, "C100");
+    EXPECT_EQ(grupos[2].quantidade, 204u);
+    EXPECT_TRUE(grupos[2].documentos.empty());
     // A mesma falta em dois itens é um grupo só; a da filial, outro, corrigido no cadastro dela.
-    EXPECT_EQ(grupos[2].tipo, app::TipoProblema::Dados);
-    EXPECT_EQ(grupos[2].REG, "0200");
-    EXPECT_EQ(grupos[2].quantidade, 2u);
-    EXPECT_EQ(grupos[3].REG, "E250");
-    EXPECT_EQ(grupos[3].ondeCorrigir, "cadastro da filial no ERP");
+    EXPECT_EQ(grupos[3].tipo, app::TipoProblema::Dados);
+    EXPECT_EQ(grupos[3].REG, "0200");
+    EXPECT_EQ(grupos[3].quantidade, 2u);
+    EXPECT_EQ(grupos[4].REG, "E250");
+    EXPECT_EQ(grupos[4].ondeCorrigir, "cadastro da filial no ERP");
 
     const app::ContagemProblemas c = app::ContarProblemas(erros);
-    EXPECT_EQ(c.erros, 1000u);
-    EXPECT_EQ(c.advertencias, 0u);
+    EXPECT_EQ(c.erros, 4000u);
+    EXPECT_EQ(c.advertencias, 204u);
     EXPECT_EQ(c.dados, 3u);
 }
 
@@ -127,11 +136,11 @@ TEST_F(RelatorioGeracaoTest, PrimeiraPaginaComArquivoApuracaoTotalEGrupos) {
     EXPECT_TRUE(Tem(primeira, "ICMS       débitos             45.678,90"));
     EXPECT_TRUE(Tem(primeira, "           a recolher          33.333,90"));
     EXPECT_TRUE(Tem(primeira, "IPI: a filial não apura IPI"));
-    EXPECT_TRUE(Tem(primeira, "Problemas: 4.207 (erros do arquivo: 4.204, advertências: 0, dados do ERP: 3)"));
+    EXPECT_TRUE(Tem(primeira, "Problemas: 4.207 (erros do arquivo: 4.000, advertências: 204, dados do ERP: 3)"));
     std::string junto;
     for (const std::string& l : primeira) junto += l + " ";
-    EXPECT_NE(junto.find("Todos os 4.204: efd validar /dados/SPED_EFD_2024_03.TXT"), std::string::npos) << junto;
-    EXPECT_TRUE(Tem(primeira, "    995  C170  C170 de NF-e própria só com C176, C177, C180 ou C181"));
+    EXPECT_NE(junto.find("Cada um dos 4.204: efd validar /dados/SPED_EFD_2024_03.TXT"), std::string::npos) << junto;
+    EXPECT_TRUE(Tem(primeira, "  3.995  C170  C170 de NF-e própria só com C176, C177, C180 ou C181"));
     EXPECT_TRUE(Tem(primeira, "Documentos: NF saída num. 1; NF saída num. 2; NF saída num. 3; ..."));
     for (const std::string& l : primeira) EXPECT_EQ(l.find("Reg.: "), std::string::npos) << l;
 

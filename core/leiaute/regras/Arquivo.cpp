@@ -56,6 +56,7 @@ void Regras::Fim() {
         for (const auto& [pai, filho] : kExigemFilho)
             if (pai == reg)
                 Problema("filho_ausente", linha, reg, "", "", Texto("{} sem {}", reg, filho));
+    ConferirInventarioSt();
     const int64_t l0 = linhaDe("0000");
     if (indAtiv_ == "0") {
         if (!conta("E500"))

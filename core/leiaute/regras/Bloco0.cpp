@@ -43,6 +43,20 @@ void Regras::R0150(int64_t i, const Campos& p) {
     ufParticipante_[std::string(p[1])] = std::string(UfDoCodigo(Pega(p, e, "COD_MUN")));
 }
 
+void Regras::R0175(int64_t i, const Campos& p) {
+    // O conteúdo anterior do CNPJ (campo 05 do 0150), do CPF (06) e do município (08).
+    const Especie& e = *e_.EspecieDe("0175");
+    const std::string_view nr = Pega(p, e, "NR_CAMPO"), ant = Pega(p, e, "CONT_ANT");
+    if (ant.empty()) return;
+    if (nr == "05" && !CnpjValido(ant))
+        Problema("cnpj", i, "0175", "CONT_ANT", ant, util::W("CNPJ anterior inválido (dígitos verificadores)"));
+    else if (nr == "06" && !CpfValido(ant))
+        Problema("cpf", i, "0175", "CONT_ANT", ant, util::W("CPF anterior inválido (dígitos verificadores)"));
+    else if (nr == "08" && ant != "9999999" && !MunicipioNaTabela(ant))
+        Problema("tabela_municipio", i, "0175", "CONT_ANT", ant,
+                 util::W("município anterior que não está na tabela do IBGE"));
+}
+
 void Regras::R0200(int64_t i, const Campos& p) {
     const Especie& e = *e_.EspecieDe("0200");
     // O industrial informa o NCM de todo item que não é serviço, ativo ou material de consumo.
@@ -53,6 +67,7 @@ void Regras::R0200(int64_t i, const Campos& p) {
                        Pega(p, e, "TIPO_ITEM")));
     item0200_ = p[1];
     componentes0210_.clear();
+    alteracoes0205_.clear();
     itens_[item0200_] =
         Item{std::string(Pega(p, e, "UNID_INV")), std::string(Pega(p, e, "TIPO_ITEM")), {}};
 }
@@ -63,12 +78,35 @@ void Regras::R0210(int64_t i, const Campos& p) {
     if (comp == item0200_)
         Problema("0210_componente", i, "0210", "COD_ITEM_COMP", comp,
                  util::W("o componente não pode ser o próprio item do 0200"));
-    else if (!componentes0210_.insert(std::string(comp)).second)
+    else if (componentes0210_.insert(std::string(comp)).second)
+        fichas0210_.emplace(item0200_, comp);
+    else
         Problema("0210_repetido", i, "0210", "COD_ITEM_COMP", comp,
                  Texto("componente repetido no item \"{}\"", item0200_));
     if (!Positivo(Pega(p, e, "QTD_COMP")))
         Problema("0210_quantidade", i, "0210", "QTD_COMP", Pega(p, e, "QTD_COMP"),
                  util::W("a quantidade do componente deve ser maior que zero"));
+}
+
+void Regras::R0205(int64_t i, const Campos& p) {
+    const Especie& e = *e_.EspecieDe("0205");
+    if (Pega(p, e, "DESCR_ANT_ITEM").empty() == Pega(p, e, "COD_ANT_ITEM").empty())
+        Problema("0205_campo", i, "0205", "DESCR_ANT_ITEM", Pega(p, e, "DESCR_ANT_ITEM"),
+                 util::W("informe a descrição ou o código anterior, um só por 0205"));
+    const int ini = DataNumero(Pega(p, e, "DT_INI")), fim = DataNumero(Pega(p, e, "DT_FIM"));
+    if (!ini || !fim) return;
+    // Cada campo alterado tem os seus períodos, que não se sobrepõem.
+    for (const std::string_view n : {"DESCR_ANT_ITEM", "COD_ANT_ITEM"}) {
+        if (Pega(p, e, n).empty()) continue;
+        const char campo = n[0];
+        for (const auto& [c, a, b] : alteracoes0205_)
+            if (c == campo && ini <= b && a <= fim) {
+                Problema("0205_sobreposicao", i, "0205", "DT_INI", Pega(p, e, "DT_INI"),
+                         Texto("período de {} sobreposto a outro 0205 do item \"{}\"", n, item0200_));
+                break;
+            }
+        alteracoes0205_.emplace_back(campo, ini, fim);
+    }
 }
 
 void Regras::R0220(int64_t i, const Campos& p) {
@@ -105,10 +143,14 @@ constexpr Regra kRegras[] = {
      "um, e só um, entre CNPJ e CPF (participante do Brasil)"},
     {"ind_ativ", "0000", "IND_ATIV", "", Gravidade::Erro,
      "CPF só com IND_ATIV 1; industrial com E500 e 0002; E500 só de industrial"},
-    {"cnpj", "*", "CNPJ", "0000.CNPJ 0100.CNPJ 0150.CNPJ", Gravidade::Erro,
+    {"cnpj", "*", "CNPJ", "0000.CNPJ 0100.CNPJ 0150.CNPJ 0175.CONT_ANT", Gravidade::Erro,
      "dígitos verificadores do CNPJ"},
-    {"cpf", "*", "CPF", "0000.CPF 0100.CPF 0150.CPF", Gravidade::Erro,
+    {"cpf", "*", "CPF", "0000.CPF 0100.CPF 0150.CPF 0175.CONT_ANT", Gravidade::Erro,
      "dígitos verificadores do CPF"},
+    {"0205_campo", "0205", "DESCR_ANT_ITEM COD_ANT_ITEM", "", Gravidade::Erro,
+     "descrição ou código anterior, um e só um por 0205 (campos excludentes)"},
+    {"0205_sobreposicao", "0205", "DT_INI DT_FIM", "0205.REG", Gravidade::Erro,
+     "períodos do mesmo campo alterado (descrição ou código anterior) sem sobreposição"},
     {"fator_conversao", "0220", "FAT_CONV", "0220.FAT_CONV", Gravidade::Erro,
      "fator de conversão maior que zero"},
     {"unidade_conversao_repetida", "0220", "UNID_CONV", "0220.REG", Gravidade::Erro,

@@ -70,6 +70,21 @@ std::optional<int64_t> Regras::SomaSub(const std::string& ind, char terceiro, co
     return s;
 }
 
+void Regras::R1400(int64_t i, const Campos& p) {
+    // No município da UF do informante, o item é da Tabela 5.9.1 da UF ou do 0200; sem a tabela
+    // aqui, o código fora do 0200 é só uma advertência. Nos de outra UF (0015), vale a Tabela
+    // 5.9.2 dessa UF, que também não está aqui.
+    const Especie& e = *e_.EspecieDe("1400");
+    const std::string_view item = Pega(p, e, "COD_ITEM_IPM");
+    if (item.empty() || uf_.empty() || UfDoCodigo(Pega(p, e, "MUN")) != uf_) return;
+    const auto m = e_.mestres.find("0200");
+    if (m == e_.mestres.end() || !m->second.count(item))
+        Problema("1400_item", i, "1400", "COD_ITEM_IPM", item,
+                 Texto("código fora do 0200: confira se está na Tabela 5.9.1 de {} (itens do índice "
+                       "de participação dos municípios)",
+                       uf_));
+}
+
 }  // namespace leiaute::interno
 
 namespace leiaute::regras {
@@ -77,6 +92,8 @@ namespace leiaute::regras {
 namespace {
 
 constexpr Regra kRegras[] = {
+    {"1400_item", "1400", "COD_ITEM_IPM", "1400.COD_ITEM_IPM", Gravidade::Advertencia,
+     "item do índice de participação do município da UF no 0200 ou na Tabela 5.9.1 da UF"},
     {"1920_formula", "1920", "VL_SLD_APURADO_OA VL_SLD_CREDOR_TRANSP_OA VL_ICMS_RECOLHER_OA",
      "1920.VL_SLD_APURADO_OA 1920.VL_SLD_CREDOR_TRANSP_OA 1920.VL_ICMS_RECOLHER_OA", Gravidade::Erro,
      "saldos da sub-apuração pelas fórmulas"},

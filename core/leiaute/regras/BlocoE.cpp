@@ -182,6 +182,17 @@ void Regras::FecharE310(Grupo& g) {
          "VL_OUT_CRED_FCP", "VL_SLD_DEV_ANT_FCP", "VL_DEDUCOES_FCP", "VL_RECOL_FCP",
          "VL_SLD_CRED_TRANSPORTAR_FCP", '3'}};
     for (const Parte& t : kPartes) {
+        // O saldo credor anterior é o que o período anterior da UF transportou, quando ele
+        // também está no arquivo.
+        if (!g.uf.empty()) {
+            const ChaveUf chave{g.uf, t.prefixo};
+            if (const auto it = transportadoE310_.find(chave);
+                it != transportadoE310_.end() && v(t.ant) != it->second)
+                Problema("e310_saldo_anterior", i, "E310", t.ant, g.Campo(t.ant),
+                         Texto("o período anterior de {} neste arquivo transportou {}", g.uf,
+                               Dinheiro(it->second)));
+            transportadoE310_[chave] = v(t.transp);
+        }
         const int64_t expr = v(t.deb) + v(t.outDeb) - v(t.ant) - v(t.cred) - v(t.outCred);
         const std::pair<std::string_view, int64_t> formulas[] = {
             {t.dev, std::max<int64_t>(expr, 0)},
@@ -325,6 +336,19 @@ void Regras::FecharE110(Grupo& g) {
         }
 }
 
+void Regras::RE313(int64_t i, const Campos& p) {
+    // O participante do documento do ajuste está no 0150, fora o do BP-e (modelo 63).
+    const Especie& e = *e_.EspecieDe("E313");
+    const std::string_view part = Pega(p, e, "COD_PART");
+    if (!part.empty() && Pega(p, e, "COD_MOD") != "63") {
+        const auto m = e_.mestres.find("0150");
+        if (m == e_.mestres.end() || !m->second.count(part))
+            Problema("referencia", i, "E313", "COD_PART", part,
+                     util::W("código sem o registro 0150 correspondente"));
+    }
+    ChaveCitada(i, "E313", p);
+}
+
 }  // namespace leiaute::interno
 
 namespace leiaute::regras {
@@ -351,7 +375,7 @@ constexpr Regra kRegras[] = {
      "débitos e créditos do E110 iguais aos analíticos dos documentos do período"},
     {"e110_deb_esp", "E110", "DEB_ESP", "", Gravidade::Erro,
      "DEB_ESP: extemporâneos, débitos especiais dos documentos e E111 de código 05"},
-    {"e116_soma", "E110 E116", "VL_OR", "", Gravidade::Erro,
+    {"e116_soma", "E110 E116", "VL_OR", "E110.DEB_ESP", Gravidade::Erro,
      "os E116 somam VL_ICMS_RECOLHER + DEB_ESP"},
     {"e210_formula", "E210", "VL_SLD_DEV_ANT_ST VL_ICMS_RECOL_ST VL_SLD_CRED_ST_TRANSPORTAR",
      "E210.VL_SLD_DEV_ANT_ST E210.VL_ICMS_RECOL_ST E210.VL_SLD_CRED_ST_TRANSPORTAR",
@@ -368,6 +392,9 @@ constexpr Regra kRegras[] = {
      "os E250 somam VL_ICMS_RECOL_ST + DEB_ESP_ST"},
     {"ajuste_zero", "E220 E311", "VL_AJ_APUR", "E220.VL_AJ_APUR E311.VL_AJ_APUR", Gravidade::Erro,
      "valor do ajuste maior que zero"},
+    {"e310_saldo_anterior", "E310", "VL_SLD_CRED_ANT_DIFAL VL_SLD_CRED_ANT_FCP",
+     "E310.VL_SLD_CRED_ANT_FCP", Gravidade::Erro,
+     "saldo credor anterior igual ao transportado pelo período anterior da UF no mesmo arquivo"},
     {"e310_formula", "E310",
      "VL_SLD_DEV_ANT_DIFAL VL_RECOL VL_SLD_CRED_TRANSPORTAR VL_SLD_DEV_ANT_FCP VL_RECOL_FCP "
      "VL_SLD_CRED_TRANSPORTAR_FCP",

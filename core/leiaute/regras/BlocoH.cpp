@@ -4,15 +4,31 @@
 
 #include <fmt/format.h>
 
+#include <chrono>
+
 #include "util/Texto1252.h"
 
 namespace leiaute::interno {
+
+namespace {
+
+// aaaammdd do dia anterior; 0 quando a data é 0.
+int Vespera(int data) {
+    if (!data) return 0;
+    using namespace std::chrono;
+    const year_month_day d{sys_days{year{data / 10000} / (data / 100 % 100) / (data % 100)} - days{1}};
+    return static_cast<int>(d.year()) * 10000 + static_cast<int>(static_cast<unsigned>(d.month())) * 100 +
+           static_cast<int>(static_cast<unsigned>(d.day()));
+}
+
+}  // namespace
 
 void Regras::RH005(int64_t i, const Campos& p) {
     RGrupo(i, p, "H005");
     const Especie& e = *e_.EspecieDe("H005");
     const int dt = DataNumero(Pega(p, e, "DT_INV"));
     const std::string_view mot = Pega(p, e, "MOT_INV");
+    if (mot == "06" && dt && dt == Vespera(dtIni_)) inventarioSt_ = true;
     if (dt && dtFin_ && dt > dtFin_)
         Problema("h005_data", i, "H005", "DT_INV", Pega(p, e, "DT_INV"),
                  util::W("data após o fim do período (0000)"));
@@ -61,6 +77,18 @@ void Regras::FecharH005(Grupo& g) {
                  Texto("H030 não cabe em inventário de MOT_INV {}", mot));
 }
 
+void Regras::ConferirInventarioSt() {
+    if (inventarioSt_) return;
+    for (const std::string_view reg :
+         {"C180", "C181", "C185", "C186", "C330", "C380", "C430", "C480", "C815", "C870"})
+        if (const auto it = primeiraLinha_.find(reg); it != primeiraLinha_.end()) {
+            Problema("h005_inventario_st", it->second, reg, "", "",
+                     Texto("com {} no arquivo, falta o H005 de MOT_INV 06 na véspera do período (0000)",
+                           reg));
+            return;
+        }
+}
+
 }  // namespace leiaute::interno
 
 namespace leiaute::regras {
@@ -70,6 +98,9 @@ namespace {
 constexpr Regra kRegras[] = {
     {"h005_data", "H005", "DT_INV", "H005.DT_INV", Gravidade::Erro,
      "data do inventário até o fim do período; o de 31/12 até o segundo mês seguinte"},
+    {"h005_inventario_st", "H005", "MOT_INV DT_INV", "H005.MOT_INV", Gravidade::Erro,
+     "com C180, C181, C185, C186, C330, C380, C430, C480, C815 ou C870, um H005 de MOT_INV 06 na "
+     "véspera do período"},
     {"h005_total", "H005", "VL_INV", "H005.VL_INV", Gravidade::Erro,
      "VL_INV igual à soma dos H010"},
     {"h010_sem_valor", "H005", "VL_INV", "", Gravidade::Erro, "inventário zerado sem H010"},

@@ -90,6 +90,19 @@ void Regras::RK2xx(int64_t i, const Campos& p, std::string_view reg) {
                      k235 ? util::W("o insumo deve ser diferente do produto do K230")
                           : util::W("o item de destino deve ser diferente do de origem do K210"));
         if (!k235) return;
+        if (const std::string_view subst = campo("COD_INS_SUBST"); !subst.empty()) {
+            const auto it = itens_.find(subst);
+            if (Depois(2022))
+                Problema("k235_substituido", i, reg, "COD_INS_SUBST", subst,
+                         util::W("não se informa a partir de 2022"));
+            else if (k230_.aberta && !fichas0210_.count({k230_.item, std::string(subst)}))
+                Problema("k235_substituido", i, reg, "COD_INS_SUBST", subst,
+                         Texto("não está no 0210 do produto \"{}\" (K230)", k230_.item));
+            else if (it != itens_.end() &&
+                     !Em(it->second.tipo, {"00", "01", "02", "03", "04", "05", "10"}))
+                Problema("k235_substituido", i, reg, "COD_INS_SUBST", subst,
+                         Texto("insumo de TIPO_ITEM {} (deve ser 00 a 05 ou 10)", it->second.tipo));
+        }
         const int d = DataNumero(campo("DT_SAIDA"));
         if (!d) return;
         if (!noPeriodo(d))
@@ -118,6 +131,8 @@ constexpr Regra kRegras[] = {
      "K200.DT_EST K210.DT_INI_OS K210.DT_FIN_OS K220.DT_MOV K230.DT_INI_OP K230.DT_FIN_OP "
      "K235.DT_SAÍDA K280.DT_EST",
      Gravidade::Erro, "datas no período do K100 e da ordem"},
+    {"k235_substituido", "K235", "COD_INS_SUBST", "K235.COD_INS_SUBST", Gravidade::Erro,
+     "insumo substituído do 0210 do produto, de tipo 00 a 05 ou 10; não se informa a partir de 2022"},
     {"k_mesmo_item", "K215 K220 K235", "COD_ITEM_DEST COD_ITEM", "K215.COD_ITEM_DES",
      Gravidade::Erro, "item de destino ou insumo diferente do item de origem ou produto"},
 };

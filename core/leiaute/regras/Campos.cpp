@@ -18,7 +18,7 @@ struct CampoSimples {
 constexpr CampoSimples kCamposSimples[] = {
     {"C113", "NUM_DOC", 'p'},  {"D500", "NUM_DOC", 'p'},  {"E313", "NUM_DOC", 'p'},
     {"E313", "VL_AJ_ITEM", 'p'}, {"1105", "NUM_DOC", 'p'}, {"1110", "NUM_DOC", 'p'},
-    {"1110", "QTD", 'p'},      {"1400", "VALOR", 'p'},    {"D500", "DT_DOC", 'f'},
+    {"1110", "QTD", 'p'},      {"1400", "VALOR", 'p'},    {"C500", "NUM_DOC_REF", 'p'},    {"D500", "DT_DOC", 'f'},
     {"D500", "DT_A_P", 'f'},   {"1100", "DT_DE", 'f'},    {"1100", "DT_RE", 'f'},
     {"1100", "DT_CHC", 'f'},   {"1100", "DT_AVB", 'f'},   {"1105", "DT_DOC", 'f'},
     {"0175", "DT_ALT", 'n'},   {"1910", "DT_INI", 'n'},   {"1910", "DT_FIN", 'n'},
@@ -126,8 +126,8 @@ namespace leiaute::regras {
 namespace {
 
 constexpr Regra kRegras[] = {
-    {"campo_positivo", "C113 D500 E313 1105 1110 1400", "NUM_DOC VL_AJ_ITEM QTD VALOR",
-     "C113.NUM_DOC D500.NUM_DOC E313.NUM_DOC E313.VL_AJ_ITEM 1105.NUM_DOC 1110.NUM_DOC 1110.QTD "
+    {"campo_positivo", "C113 C500 D500 E313 1105 1110 1400", "NUM_DOC NUM_DOC_REF VL_AJ_ITEM QTD VALOR",
+     "C113.NUM_DOC C500.NUM_DOC_REF D500.NUM_DOC E313.NUM_DOC E313.VL_AJ_ITEM 1105.NUM_DOC 1110.NUM_DOC 1110.QTD "
      "1400.VALOR",
      Gravidade::Erro, "valor maior que zero"},
     {"data_ate_fim", "D500 1100 1105", "DT_DOC DT_A_P DT_DE DT_RE DT_CHC DT_AVB",

@@ -35,6 +35,8 @@ void Regras::RDocumento(int64_t i, const Campos& p, std::string_view reg) {
     else if (reg == "C500")
         d->uf = UfDoCodigo(Pega(p, e, "COD_MUN_DEST"));
     if (reg == "C100") ChaveUnica(i, p, e, *d);
+    if (reg == "C500") RC500(i, p, e, *d);
+    if (reg == "D100") RD100(i, p, e, *d);
     if (reg == "C500") {
         if (d->mod == "66" && !Pega(p, e, "SUB").empty())
             Problema("c500_modelo", i, reg, "SUB", Pega(p, e, "SUB"),
@@ -120,6 +122,10 @@ void Regras::FecharDocumento(Documento& d) {
     if (doc_ == &d) doc_ = nullptr;
     const std::string& reg = d.reg;
     const int64_t i = d.linha;
+    if (reg == "D500") {
+        if (!d.quebrado && d.itensVistos) AnaliticosItens(d, "analitico_itens", "D590", "D510", 2, false);
+        return;
+    }
     const std::string an = reg == "C100" ? "C190" : reg == "D100" ? "D190" : "C590";
     if (Reduzido(d.sit)) {
         if (d.filhos)
@@ -151,6 +157,13 @@ void Regras::FecharDocumento(Documento& d) {
                 Problema(tipo, i, reg, nome, d.Campo(nome),
                          Texto("difere da soma dos {} ({})", an, Dinheiro(d.an[k])), d.rotulo);
         }
+    if (reg == "C500" && d.itensVistos)
+        AnaliticosItens(d, "analitico_itens", "C590", "C510", 4, false);
+    // CT-e simplificado de saída: o serviço é a soma dos fretes das entregas (D130).
+    if (reg == "D100" && d.mod == "57" && Em(d.Campo("TP_CT_E"), {"5", "6"}) && d.oper == "1" &&
+        Centavos(d.Campo("VL_SERV")) != d.fretes)
+        Problema("d100_vl_serv", i, reg, "VL_SERV", d.Campo("VL_SERV"),
+                 Texto("difere da soma de VL_FRT dos D130 ({})", Dinheiro(d.fretes)), d.rotulo);
     if (reg == "C100" && d.linhasAn && !d.Campo("VL_DOC").empty() &&
         Centavos(d.Campo("VL_DOC")) != d.opr)
         Problema("c100_vl_doc", i, reg, "VL_DOC", d.Campo("VL_DOC"),
@@ -162,31 +175,7 @@ void Regras::FecharDocumento(Documento& d) {
             Problema("mercadorias_c100", i, reg, "VL_MERC", d.Campo("VL_MERC"),
                      Texto("difere da soma de VL_ITEM dos C170 ({})", Dinheiro(d.somaItens)),
                      d.rotulo);
-        if (d.linhasC170 && !propria) {
-            static constexpr std::string_view kNomes[] = {"VL_BC_ICMS", "VL_ICMS", "VL_BC_ICMS_ST",
-                                                          "VL_ICMS_ST"};
-            for (const auto& [k, v] : d.chavesAn) {
-                const auto it = d.chavesItens.find(k);
-                const std::string grupo = fmt::format("{}/{}/{}", std::get<0>(k), std::get<1>(k),
-                                                      Dinheiro(std::get<2>(k)));
-                if (it == d.chavesItens.end()) {
-                    Problema("c190_c170", v[0], "C190", "", grupo,
-                             util::W("C190 sem C170 de mesmo CST, CFOP e alíquota"), d.rotulo);
-                    continue;
-                }
-                for (size_t n = 0; n < 4; ++n)
-                    if (v[n + 1] != it->second[n])
-                        Problema("c190_c170", v[0], "C190", kNomes[n], Dinheiro(v[n + 1]),
-                                 Texto("difere da soma dos C170 ({})", Dinheiro(it->second[n])),
-                                 d.rotulo);
-            }
-            for (const auto& [k, v] : d.chavesItens)
-                if (!d.chavesAn.count(k))
-                    Problema("c190_c170", i, "C170", "",
-                             fmt::format("{}/{}/{}", std::get<0>(k), std::get<1>(k),
-                                         Dinheiro(std::get<2>(k))),
-                             util::W("C170 sem C190 de mesmo CST, CFOP e alíquota"), d.rotulo);
-        }
+        if (d.linhasC170 && !propria) AnaliticosItens(d, "c190_c170", "C190", "C170", 4, true);
         if (d.emit == "0" && d.mod == "55")
             for (const auto& [linha, sub] : d.c170)
                 if (!sub)
@@ -194,6 +183,109 @@ void Regras::FecharDocumento(Documento& d) {
                              util::W("C170 de NF-e própria só com C176, C177, C180 ou C181"),
                              d.rotulo);
     }
+}
+
+void Regras::AnaliticosItens(const Documento& d, std::string_view tipo, std::string_view an,
+                             std::string_view item, size_t campos, bool itemSemAnalitico) {
+    static constexpr std::string_view kNomes[] = {"VL_BC_ICMS", "VL_ICMS", "VL_BC_ICMS_ST",
+                                                  "VL_ICMS_ST"};
+    auto grupo = [](const Chave& k) {
+        return fmt::format("{}/{}/{}", std::get<0>(k), std::get<1>(k), Dinheiro(std::get<2>(k)));
+    };
+    for (const auto& [k, v] : d.chavesAn) {
+        const auto it = d.chavesItens.find(k);
+        if (it == d.chavesItens.end()) {
+            Problema(tipo, v[0], an, "", grupo(k),
+                     Texto("{} sem {} de mesmo CST, CFOP e alíquota", an, item), d.rotulo);
+            continue;
+        }
+        for (size_t n = 0; n < campos; ++n)
+            if (v[n + 1] != it->second[n])
+                Problema(tipo, v[0], an, kNomes[n], Dinheiro(v[n + 1]),
+                         Texto("difere da soma dos {} ({})", item, Dinheiro(it->second[n])),
+                         d.rotulo);
+    }
+    if (itemSemAnalitico)
+        for (const auto& [k, v] : d.chavesItens)
+            if (!d.chavesAn.count(k))
+                Problema(tipo, d.linha, item, "", grupo(k),
+                         Texto("{} sem {} de mesmo CST, CFOP e alíquota", item, an), d.rotulo);
+}
+
+void Regras::RItemServico(const Campos& p, std::string_view reg) {
+    Documento* d = doc_;
+    if (!d || d->reg != (reg == "C510" ? "C500" : "D500")) return;
+    const Especie& e = *e_.EspecieDe(reg);
+    auto& s = d->chavesItens[Chave(std::string(Pega(p, e, "CST_ICMS")), std::string(Pega(p, e, "CFOP")),
+                                   Centavos(Pega(p, e, "ALIQ_ICMS")))];
+    s[0] += Centavos(Pega(p, e, "VL_BC_ICMS"));
+    s[1] += Centavos(Pega(p, e, "VL_ICMS"));
+    s[2] += Centavos(Pega(p, e, "VL_BC_ICMS_ST"));
+    s[3] += Centavos(Pega(p, e, "VL_ICMS_ST"));
+}
+
+void Regras::RC500(int64_t i, const Campos& p, const Especie& e, const Documento& d) {
+    auto campo = [&](std::string_view n) { return Pega(p, e, n); };
+    // VL_DOC pelas suas parcelas, nos leiautes que já têm ENER_INJET e OUTRAS_DED.
+    if (!Reduzido(d.sit) && e.Pos("OUTRAS_DED") < p.size() && !campo("VL_DOC").empty()) {
+        int64_t parcelas = 0;
+        for (const std::string_view n : {"VL_FORN", "VL_DA", "VL_SERV_NT", "VL_TERC"})
+            parcelas += Centavos(campo(n));
+        for (const std::string_view n : {"VL_DESC", "ENER_INJET", "OUTRAS_DED"})
+            parcelas -= Centavos(campo(n));
+        if (Centavos(campo("VL_DOC")) != parcelas)
+            Problema("c500_vl_doc", i, "C500", "VL_DOC", campo("VL_DOC"),
+                     Texto("difere de VL_FORN + VL_DA + VL_SERV_NT + VL_TERC - VL_DESC - "
+                           "ENER_INJET - OUTRAS_DED ({})",
+                           Dinheiro(parcelas)));
+    }
+    // Documento substituído: pelo modelo dele, a chave (66) ou série, número e mês ou o hash (06).
+    if (e.Pos("MES_DOC_REF") >= p.size()) return;
+    const std::string_view ref = campo("COD_MOD_DOC_REF");
+    if ((campo("FIN_DOCE") == "2") != !ref.empty())
+        Problema("c500_doc_ref", i, "C500", "COD_MOD_DOC_REF", ref,
+                 Texto("informado quando, e só quando, FIN_DOCe é 2 (FIN_DOCe \"{}\")",
+                       campo("FIN_DOCE")));
+    if (ref == "66" && campo("CHV_DOCE_REF").empty())
+        Problema("c500_doc_ref", i, "C500", "CHV_DOCE_REF", "",
+                 util::W("obrigatório quando COD_MOD_DOC_REF é 66"));
+    const bool hash = !campo("HASH_DOC_REF").empty();
+    int partes = 0;
+    for (const std::string_view n : {"SER_DOC_REF", "NUM_DOC_REF", "MES_DOC_REF"})
+        partes += !campo(n).empty();
+    if (ref != "06" && (hash || partes))
+        Problema("c500_doc_ref", i, "C500", hash ? "HASH_DOC_REF" : "SER_DOC_REF", "",
+                 util::W("hash, série, número e mês do documento substituído só com COD_MOD_DOC_REF 06"));
+    else if (ref == "06" && (hash ? partes != 0 : partes != 3))
+        Problema("c500_doc_ref", i, "C500", "HASH_DOC_REF", campo("HASH_DOC_REF"),
+                 util::W("com COD_MOD_DOC_REF 06, informe o hash ou, sem ele, série, número e mês"));
+}
+
+void Regras::RD100(int64_t i, const Campos& p, const Especie& e, const Documento& d) {
+    const std::string_view tp = Pega(p, e, "TP_CT_E"), ref = Pega(p, e, "CHV_CTE_REF");
+    if (!Reduzido(d.sit) && Em(tp, {"3", "6"}) == ref.empty())
+        Problema("d100_cte_ref", i, "D100", "CHV_CTE_REF", ref,
+                 Texto("a chave do CT-e substituído vai quando, e só quando, TP_CT-e é 3 ou 6 "
+                       "(TP_CT-e \"{}\")",
+                       tp));
+}
+
+void Regras::RD500(int64_t i, const Campos& p) {
+    // Documento de comunicação: a data, a situação e a UF, para o D590 na apuração; os seus
+    // analíticos e itens, para os totais por CST, CFOP e alíquota.
+    const Especie& e = *e_.EspecieDe("D500");
+    const std::string_view dt = Pega(p, e, "DT_A_P").empty() ? Pega(p, e, "DT_DOC") : Pega(p, e, "DT_A_P");
+    origens_["D500"] = std::make_pair(dt.empty() ? 0 : DataNumero(dt), std::string(Pega(p, e, "COD_SIT")));
+    const auto it = ufParticipante_.find(Pega(p, e, "COD_PART"));
+    ufD500_ = it == ufParticipante_.end() ? std::string() : it->second;
+    auto d = std::make_unique<Documento>();
+    d->reg = "D500";
+    d->linha = i;
+    d->especie = &e;
+    d->rotulo = e_.documento;
+    d->sit = Pega(p, e, "COD_SIT");
+    doc_ = d.get();
+    abertos_.push_back({2, std::move(d), nullptr});
 }
 
 void Regras::CfopDirecao(int64_t i, std::string_view reg, std::string_view cfop,
@@ -489,6 +581,10 @@ void Regras::RD590(int64_t i, const Campos& p) {
     if (cst.size() == 3 && Em(cst.substr(1), {"20", "70"}) && !Positivo(Pega(p, e, "VL_RED_BC")))
         Problema("reducao_bc", i, reg, "VL_RED_BC", Pega(p, e, "VL_RED_BC"),
                  Texto("CST {} exige redução da base", cst));
+    if (doc_ && doc_->reg == "D500")
+        doc_->chavesAn[Chave(std::string(cst), std::string(cfop), Centavos(Pega(p, e, "ALIQ_ICMS")))] = {
+            i, Centavos(Pega(p, e, "VL_BC_ICMS")), Centavos(Pega(p, e, "VL_ICMS")),
+            Centavos(Pega(p, e, "VL_BC_ICMS_ST")), Centavos(Pega(p, e, "VL_ICMS_ST"))};
     if (const int64_t st = Centavos(Pega(p, e, "VL_ICMS_ST")); st > 0) {
         const auto [data, sit] = Datado("D500");
         SomarSt(ufD500_.empty() ? uf_ : ufD500_, reg, sit, data, cfop, st);
@@ -570,10 +666,11 @@ namespace {
 
 constexpr Regra kRegras[] = {
     {"chave_dv", "C100 C113 C500 D100 D500", "CHV_NFE CHV_CTE CHV_DOCE",
-     "C100.CHV_NFE D100.CHV_CTE C113.DT_DOC/2", Gravidade::Erro,
+     "C100.CHV_NFE D100.CHV_CTE C113.CHV_DOCe", Gravidade::Erro,
      "chave de acesso de 44 posições com o dígito verificador"},
-    {"chave_documento", "C100 C500 D100", "CHV_NFE CHV_CTE CHV_DOCE", "C100.SER D100.SER",
-     Gravidade::Erro, "chave obrigatória no modelo eletrônico e igual ao modelo, série, número e emitente"},
+    {"chave_documento", "C100 C500 D100 E313 1105 1110", "CHV_NFE CHV_CTE CHV_DOCE",
+     "C100.SER D100.SER C500.CHV_DOCe E313.CHV_DOCe 1105.CHV_NFE 1110.CHV_NFE", Gravidade::Erro,
+     "chave obrigatória no modelo eletrônico e igual ao modelo, série, número e emitente"},
     {"num_doc_zero", "C100 C500 D100", "NUM_DOC", "C100.NUM_DOC C500.NUM_DOC D100.NUM_DOC",
      Gravidade::Erro, "número do documento maior que zero"},
     {"cod_aj_uf", "C197 D197", "COD_AJ", "C197.COD_AJ D197.COD_AJ", Gravidade::Erro,
@@ -613,6 +710,20 @@ constexpr Regra kRegras[] = {
      "totais do D100 iguais à soma dos D190"},
     {"totais_c500", "C500", "VL_ICMS VL_ICMS_ST", "C500.VL_ICMS C500.VL_ICMS_ST", Gravidade::Erro,
      "totais do C500 iguais à soma dos C590"},
+    {"c500_vl_doc", "C500", "VL_DOC", "C500.VL_DOC", Gravidade::Erro,
+     "VL_DOC igual a VL_FORN + VL_DA + VL_SERV_NT + VL_TERC - VL_DESC - ENER_INJET - OUTRAS_DED"},
+    {"c500_doc_ref", "C500", "COD_MOD_DOC_REF CHV_DOCE_REF HASH_DOC_REF SER_DOC_REF NUM_DOC_REF MES_DOC_REF",
+     "C500.COD_MOD_DOC_REF C500.CHV_DOCe_REF C500.HASH_DOC_REF C500.SER_DOC_REF C500.NUM_DOC_REF "
+     "C500.MES_DOC_REF",
+     Gravidade::Erro,
+     "documento substituído pelo FIN_DOCe e pelo modelo dele (chave, hash ou série, número e mês)"},
+    {"d100_cte_ref", "D100", "CHV_CTE_REF", "D100.CHV_CTE_REF", Gravidade::Erro,
+     "chave do CT-e substituído só com TP_CT-e 3 ou 6"},
+    {"d100_vl_serv", "D100 D130", "VL_SERV VL_FRT", "D100.VL_SERV", Gravidade::Erro,
+     "VL_SERV do CT-e simplificado de saída igual à soma de VL_FRT dos D130"},
+    {"analitico_itens", "C590 D590", "VL_BC_ICMS VL_ICMS VL_BC_ICMS_ST VL_ICMS_ST",
+     "C590.VL_BC_ICMS C590.VL_ICMS C590.VL_BC_ICMS_ST C590.VL_ICMS_ST D590.VL_BC_ICMS",
+     Gravidade::Erro, "C590 e D590 iguais à soma dos C510 e D510 de mesmo CST, CFOP e alíquota"},
     {"mercadorias_c100", "C100", "VL_MERC", "C100.VL_MERC C170.VL_ITEM", Gravidade::Erro,
      "VL_MERC igual à soma dos C170 (fora NF-e e documentos próprios)"},
     {"c190_c170", "C190 C170", "VL_BC_ICMS VL_ICMS VL_BC_ICMS_ST VL_ICMS_ST",

@@ -86,6 +86,8 @@ const Tabela& Carregada(size_t indice) {
 
 }  // namespace
 
+bool MunicipioNaTabela(std::string_view codigo) { return Carregada(0).codigos.count(codigo) > 0; }
+
 void PrepararTabelas(Especie& e) {
     for (const CampoTabela& c : kCamposTabela)
         if (c.registro == e.registro->codigo)
@@ -112,7 +114,7 @@ namespace {
 constexpr Regra kRegras[] = {
     {"tabela_municipio", "0000 0100 0150 C500 D100 1400", "COD_MUN COD_MUN_DEST COD_MUN_ORIG MUN",
      "0000.COD_MUN 0100.COD_MUN 0150.COD_MUN C500.COD_MUN_DEST D100.COD_MUN_ORIG D100.COD_MUN_DEST "
-     "1400.MUN",
+     "1400.MUN 0175.CONT_ANT",
      Gravidade::Erro, "município da tabela do IBGE (tabelas/municipios_ibge.txt)"},
     {"tabela_cfop", "C170 C190 C590 D190 D590", "CFOP",
      "C170.CFOP C190.CFOP C590.CFOP D190.CFOP D590.CFOP", Gravidade::Erro,
