@@ -633,6 +633,7 @@ void GravarLinhasComItens(core::Geracao& g) {
     }
     for (const auto& [antigo, novo] : ItensUnificadosTrocados(g))
         g.estado.unificacao.resumo.itensTrocados.emplace_back(antigo, novo);
+    g.estado.unificacao.emCurso.reset();  // fecha o arquivo
 }
 
 }  // namespace
