@@ -610,6 +610,8 @@ bool CitaItens(const Conferencia::Formato& f) { return f.destino == Destino::Cop
 void GravarLinhasComItens(core::Geracao& g) {
     TUnificacaoEmCurso& u = *g.estado.unificacao.emCurso;
     if (!u.ordens.empty()) {
+        g.progresso.IniciarEtapa("Gravando as linhas do arquivo unificado que citam itens ...",
+                                 static_cast<int>(u.resumo.linhas / 1000));
         size_t proxima = 0;
         Linha l;
         std::string trocada;
@@ -620,6 +622,7 @@ void GravarLinhasComItens(core::Geracao& g) {
             if (proxima == u.ordens.size()) ArquivoMudou(W("Há mais linhas que citam itens que na primeira leitura."));
             TrocarCodigos(g, u, l, f, trocada);
             g.sped.GravarLinhaReservada(l.Codigo(), std::string(l.texto), u.ordens[proxima++]);
+            if (numero % 1000 == 0) g.progresso.Incrementar(1);
         });
         u.leitor.ConferirRepeticao(u.resumo, volta);
         if (proxima != u.ordens.size()) ArquivoMudou(W("Há menos linhas que citam itens que na primeira leitura."));
