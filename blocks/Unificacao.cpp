@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <functional>
 #include <optional>
 #include <span>
 #include <stdexcept>
@@ -23,6 +24,7 @@
 #include "blocks/bloco0/Participantes.h"
 #include "blocks/bloco1/Bloco1.h"
 #include "blocks/blocoE/ApuracaoIcms.h"
+#include "blocks/blocoE/ApuracaoDifal.h"
 #include "blocks/blocoE/ApuracaoIpi.h"
 #include "blocks/blocoE/ApuracaoST.h"
 #include "blocks/blocoH/BlocoH.h"
@@ -146,7 +148,8 @@ enum class Destino {
 constexpr std::string_view kCadastrosCopiados[] = {"0015", "0150", "0175", "0190", "0400",
                                                    "0450", "0460", "0500", "0600"};
 constexpr std::string_view kSomados[] = {"0200", "0205", "0210", "0220", "1010", "1400", "E110", "E111", "E115",
-                                         "E200", "E210", "E220", "E250", "E510", "H005"};
+                                         "E200", "E210", "E220", "E250", "E300", "E310", "E311", "E316",
+                                         "E510", "H005"};
 constexpr std::string_view kRefeitos[] = {"0001", "0002", "0005", "0100", "0990", "E100", "E116", "E500", "E520"};
 // Registros do bloco 1 que a geração monta de totais próprios e que ainda não soma aos de um arquivo.
 constexpr std::string_view kBloco1NaoSomados[] = {"1601", "1900", "1910", "1920", "1921", "1922",
@@ -171,7 +174,7 @@ std::optional<Destino> DestinoDoRegistro(std::string_view c) {
 // Por que um registro do leiaute fica sem destino (a mensagem da recusa).
 std::string MotivoSemDestino(std::string_view c) {
     const char* oQue = c.starts_with("E2")   ? "as informações dos ajustes da apuração do ICMS-ST (E230, E240)"
-                       : c.starts_with("E3") ? "a apuração do DIFAL e do FCP (E300 a E316)"
+                       : c.starts_with("E3") ? "as informações dos ajustes da apuração do DIFAL e do FCP (E312, E313)"
                        : c.starts_with("E5") ? "os ajustes da apuração do IPI (E530, E531)"
                        : c.starts_with("E1") ? "as informações dos ajustes da apuração (E112, E113)"
                        : c.starts_with('G') || c == "0300" || c == "0305" ? "o controle do crédito do ativo (CIAP)"
@@ -324,14 +327,19 @@ void ConferirTotalRefeito(const Linha& l) {
                      "que a geração não soma aos seus: lance-os no ERP e tire-os do arquivo."));
 }
 
-// A apuração do ICMS-ST por UF do arquivo é somada à da geração, que é do período inteiro: uma de
-// parte do período (o arquivo com mais de uma por UF) não cabe nela.
-void ConferirApuracaoST(const core::Geracao& g, const Linha& l) {
-    if (l.Codigo() != "E200") return;
+// As apurações por UF do arquivo (ICMS-ST, DIFAL e FCP) são somadas às da geração, que são do
+// período inteiro: uma de parte do período (o arquivo com mais de uma por UF) não cabe nelas. O
+// E310 somado é o de 2017 em diante (DIFAL e FCP separados).
+void ConferirApuracaoPorUF(const core::Geracao& g, const Linha& l) {
+    if (l.Codigo() != "E200" && l.Codigo() != "E300") return;
+    const char* qual = l.Codigo() == "E200" ? "do ICMS-ST" : "do DIFAL e do FCP";
+    if (l.Codigo() == "E300" && g.params.DATA_INI < DataHora::Data(2017, 1, 1))
+        Recusar(l, W("a apuração do DIFAL e do FCP de um arquivo de antes de 2017 (E310 com DIFAL e FCP juntos) não "
+                     "é somada à da geração. Tire do arquivo esse grupo e lance os valores dele no ERP."));
     const std::optional<DataHora> inicio = LerDataEFD(l.campos[2]), fim = LerDataEFD(l.campos[3]);
     if (inicio == g.params.DATA_INI.SoData() && fim == g.params.DATA_FIM.SoData()) return;
-    Recusar(l, W("a apuração do ICMS-ST de ") + std::string(l.campos[1]) + W(" vai de ") + std::string(l.campos[2]) +
-                   W(" a ") + std::string(l.campos[3]) +
+    Recusar(l, W(fmt::format("a apuração {} de ", qual)) + std::string(l.campos[1]) + W(" vai de ") +
+                   std::string(l.campos[2]) + W(" a ") + std::string(l.campos[3]) +
                    W(", não do período inteiro do arquivo, como a da geração, à qual ela é somada. Junte as "
                      "apurações da UF no outro sistema e gere de novo."));
 }
@@ -432,7 +440,7 @@ bool FilhoDoItem(std::string_view codigo) { return codigo == "0205" || codigo ==
 Promessa ConferirArquivo(core::Geracao& g, LeitorUnificacao& leitor, Conferencia& conferencia,
                          const std::string& caminho) {
     Promessa p;
-    bool temItem = false, temInventario = false, temApuracaoST = false;
+    bool temItem = false, temInventario = false, temApuracaoST = false, temApuracaoDifal = false;
     Linha l;
     p.resumo = leitor.Percorrer([&](int64_t numero, std::string_view texto) {
         l.numero = numero, l.texto = texto;
@@ -455,12 +463,15 @@ Promessa ConferirArquivo(core::Geracao& g, LeitorUnificacao& leitor, Conferencia
         if (codigo == "E200") temApuracaoST = true;
         if ((codigo == "E210" || codigo == "E220" || codigo == "E250") && !temApuracaoST)
             Recusar(l, W(fmt::format("o {} vem antes de qualquer E200: não há UF a que ele pertença.", codigo)));
+        if (codigo == "E300") temApuracaoDifal = true;
+        if ((codigo == "E310" || codigo == "E311" || codigo == "E316") && !temApuracaoDifal)
+            Recusar(l, W(fmt::format("o {} vem antes de qualquer E300: não há UF a que ele pertença.", codigo)));
         if ((codigo == "H010" || codigo == "H020" || codigo == "H030") && !temInventario)
             Recusar(l, W(fmt::format("o {} vem antes de qualquer H005: não há inventário a que ele pertença.", codigo)));
         conferencia.Conferir(l);  // antes de ler os campos: a quantidade deles está certa
         ConferirTotalRefeito(l);
         ConferirInventario(g, l);
-        ConferirApuracaoST(g, l);
+        ConferirApuracaoPorUF(g, l);
         if (codigo == "0150")
             p.participantes.try_emplace(std::string(l.campos[1]), std::string(l.campos[4]), std::string(l.campos[5]));
         if (codigo == "9999") {
@@ -478,11 +489,19 @@ Promessa ConferirArquivo(core::Geracao& g, LeitorUnificacao& leitor, Conferencia
     return p;
 }
 
-// O que uma linha somada herda das anteriores: o ID do último 0200 e a UF do último E200.
+// O que uma linha somada herda das anteriores: o ID do último 0200 e a UF do último E200 e do
+// último E300.
 struct Pais {
     int item = 0;
-    std::string uf;
+    std::string uf, ufDifal;
 };
+
+// As obrigações do E250 e do E316 têm os mesmos campos.
+TRegE250 Obrigacao(const std::string& uf, const std::function<std::string(size_t)>& campo) {
+    return {.UF = uf, .COD_OR = campo(1), .COD_REC = campo(4), .DT_VCTO = LerDataEFD(campo(3)).value_or(DataHora{}),
+            .TXT_COMPL = campo(8), .VL_OR = DinheiroDoArquivo(campo(2)), .NUM_PROC = campo(5), .IND_PROC = campo(6),
+            .PROC = campo(7), .MES_REF = campo(9)};
+}
 
 // Segunda leitura: uma linha somada à tabela do seu bloco dono.
 void Somar(core::Geracao& g, const Linha& l, Pais& pais) {
@@ -529,9 +548,22 @@ void Somar(core::Geracao& g, const Linha& l, Pais& pais) {
     } else if (codigo == "E220") {
         AcumularE220Unificado(g, pais.uf, campo(1), campo(2), DinheiroDoArquivo(campo(3)));
     } else if (codigo == "E250") {
-        AcumularE250Unificado(g, {.UF = pais.uf, .COD_OR = campo(1), .COD_REC = campo(4), .DT_VCTO = data(3),
-                                  .TXT_COMPL = campo(8), .VL_OR = DinheiroDoArquivo(campo(2)), .NUM_PROC = campo(5),
-                                  .IND_PROC = campo(6), .PROC = campo(7), .MES_REF = campo(9)});
+        AcumularE250Unificado(g, Obrigacao(pais.uf, campo));
+    } else if (codigo == "E300") {
+        pais.ufDifal = campo(1);
+    } else if (codigo == "E310") {
+        const auto valores = [&](size_t ant, size_t deb, size_t odeb, size_t cred, size_t ocred, size_t ded, size_t esp) {
+            return TValoresE310{DinheiroDoArquivo(campo(ant)),  DinheiroDoArquivo(campo(deb)),
+                                DinheiroDoArquivo(campo(odeb)), DinheiroDoArquivo(campo(cred)),
+                                DinheiroDoArquivo(campo(ocred)), DinheiroDoArquivo(campo(ded)),
+                                DinheiroDoArquivo(campo(esp))};
+        };
+        // Os saldos (7, 9, 10, 17, 19 e 20) são refeitos.
+        AcumularE310Unificado(g, pais.ufDifal, {valores(2, 3, 4, 5, 6, 8, 11), valores(12, 13, 14, 15, 16, 18, 21)});
+    } else if (codigo == "E311") {
+        AcumularE311Unificado(g, pais.ufDifal, campo(1), campo(2), DinheiroDoArquivo(campo(3)));
+    } else if (codigo == "E316") {
+        AcumularE316Unificado(g, Obrigacao(pais.ufDifal, campo));
     } else if (codigo == "E510") {
         AcumularE510(g, campo(1), campo(2),
                      {DinheiroDoArquivo(campo(3)), DinheiroDoArquivo(campo(4)), DinheiroDoArquivo(campo(5))});

@@ -41,6 +41,14 @@ struct TRegE310 {
     Dinheiro VL_TOT_CRED_FCP;  // o FCP das devoluções, na UF de destino da venda devolvida
 };
 
+// Os valores de um tributo (DIFAL ou FCP) do E310 de um arquivo unificado, sem os saldos (refeitos).
+struct TValoresE310 {
+    Dinheiro saldoCredorAnterior, debitos, outrosDebitos, creditos, outrosCreditos, deducoes, debitoEspecial;
+};
+struct TRegE310Unificado {
+    TValoresE310 difal, fcp;
+};
+
 // cdsRegE313: uma linha por documento de saída com parcela do remetente, pela chave.
 struct TRegE313 {
     std::string COD_PART, MODELO, SERIE, DOCTO, CHAVE;
@@ -99,6 +107,12 @@ struct TApuracao {
     std::map<std::string, TRegE210> cdsRegE210;                          // por UF
     std::map<std::pair<std::string, std::string>, TRegE220> cdsRegE220;  // por UF, COD_AJ_APUR
     std::vector<TRegE250> cdsRegE250;                                    // na ordem em que chegaram
+    // A apuração do DIFAL e do FCP de um arquivo unificado, à parte da dos documentos do ERP (que tem
+    // regras próprias na UF da empresa) e somada a ela na gravação: E310 por UF, E311 por (UF,
+    // COD_AJ_APUR, DESCR_COMPL_AJ) e as obrigações (E316, com os campos do E250) na ordem do arquivo.
+    std::map<std::string, TRegE310Unificado> E310Unificado;
+    std::map<std::tuple<std::string, std::string, std::string>, Dinheiro> E311Unificado;
+    std::vector<TRegE250> E316Unificado;
 };
 
 }  // namespace blocks

@@ -1,8 +1,10 @@
 #include "blocks/blocoE/ApuracaoDifal.h"
+#include "blocks/blocoE/ApuracaoST.h"
 
 #include <fmt/format.h>
 
 #include <climits>
+#include <set>
 
 #include "core/Empresa.h"
 #include "core/Formatacao.h"
@@ -42,6 +44,28 @@ void AcumularCreditoDifalDevolucao(core::Geracao& g, const std::string& ufDestin
     a.E310[std::string(core::kUFEmpresa)].VL_TOT_CREDITOS_DIFAL += parcelaRemetente;
 }
 
+void AcumularE310Unificado(core::Geracao& g, const std::string& uf, const TRegE310Unificado& v) {
+    TRegE310Unificado& e = g.estado.apuracao.E310Unificado[uf];
+    for (auto [soma, valor] : {std::pair{&e.difal, &v.difal}, std::pair{&e.fcp, &v.fcp}}) {
+        soma->saldoCredorAnterior += valor->saldoCredorAnterior;
+        soma->debitos += valor->debitos;
+        soma->outrosDebitos += valor->outrosDebitos;
+        soma->creditos += valor->creditos;
+        soma->outrosCreditos += valor->outrosCreditos;
+        soma->deducoes += valor->deducoes;
+        soma->debitoEspecial += valor->debitoEspecial;
+    }
+}
+
+void AcumularE311Unificado(core::Geracao& g, const std::string& uf, const std::string& codAj,
+                           const std::string& descricao, Dinheiro valor) {
+    g.estado.apuracao.E311Unificado[{uf, codAj, descricao}] += valor;
+}
+
+void AcumularE316Unificado(core::Geracao& g, TRegE250 obrigacao) {
+    g.estado.apuracao.E316Unificado.push_back(std::move(obrigacao));
+}
+
 namespace {
 
 Dinheiro Positivo(Dinheiro v) { return v > Dinheiro{} ? v : Dinheiro{}; }
@@ -53,6 +77,14 @@ struct SaldosE310 {
 SaldosE310 Saldos(Dinheiro debitos, Dinheiro outrosDebitos, Dinheiro creditos, Dinheiro outrosCreditos) {
     const Dinheiro saldo = debitos + outrosDebitos - (creditos + outrosCreditos);
     return {Positivo(saldo), Positivo(saldo), Positivo(Dinheiro{} - saldo)};
+}
+
+// Um campo que só um arquivo unificado preenche: "0" sem valor, como a geração o escreve.
+std::string SoDoArquivo(Dinheiro v) { return v == Dinheiro{} ? "0" : FormatarValor(v, 2); }
+
+SaldosE310 Saldos(const TValoresE310& v) {
+    const Dinheiro saldo = v.debitos + v.outrosDebitos - (v.saldoCredorAnterior + v.creditos + v.outrosCreditos);
+    return {Positivo(saldo), Positivo(Positivo(saldo) - v.deducoes), Positivo(v.deducoes - saldo)};
 }
 
 // E310 antes de 2017: treze campos, DIFAL e FCP recolhidos juntos; os créditos não entram.
@@ -76,34 +108,39 @@ void GravarE310Ate2016(core::TRegistroEFD& r, const TRegE310& t, bool propriaUF)
 
 // E310 a partir de 2017: DIFAL e FCP separados. Na UF da empresa o débito do DIFAL sai como outro
 // crédito (foi para a apuração do ICMS) e o crédito das devoluções passa inteiro para o mês seguinte;
-// o FCP (débitos e créditos das devoluções) é só das outras UFs.
-void GravarE310(core::TRegistroEFD& r, const TRegE310& t, bool propriaUF) {
-    const Dinheiro outrosCreditos = propriaUF ? t.VL_TOT_DEBITOS_DIFAL : Dinheiro{};
-    const Dinheiro fcp = propriaUF ? Dinheiro{} : t.VL_TOT_DEB_FCP;
-    const Dinheiro creditoFcp = propriaUF ? Dinheiro{} : t.VL_TOT_CRED_FCP;
-    const SaldosE310 difal = Saldos(t.VL_TOT_DEBITOS_DIFAL, {}, t.VL_TOT_CREDITOS_DIFAL, outrosCreditos);
-    const SaldosE310 saldoFcp = Saldos(fcp, {}, creditoFcp, {});
+// o FCP (débitos e créditos das devoluções) é só das outras UFs. Os valores de um arquivo unificado
+// ('doArquivo') somam aos dos documentos do ERP. Devolve o que o E310 manda recolher (com os débitos
+// especiais), que os E316 somam.
+Dinheiro GravarE310(core::TRegistroEFD& r, const TRegE310& t, bool propriaUF, const TRegE310Unificado& doArquivo) {
+    TValoresE310 difal = doArquivo.difal, fcp = doArquivo.fcp;
+    difal.debitos += t.VL_TOT_DEBITOS_DIFAL;
+    difal.creditos += t.VL_TOT_CREDITOS_DIFAL;
+    if (propriaUF) difal.outrosCreditos += t.VL_TOT_DEBITOS_DIFAL;
+    if (!propriaUF) fcp.debitos += t.VL_TOT_DEB_FCP, fcp.creditos += t.VL_TOT_CRED_FCP;
+    const SaldosE310 saldoDifal = Saldos(difal);
+    const SaldosE310 saldoFcp = Saldos(fcp);
     r.SetCampo("IND_MOV_FCP_DIFAL", "1");
-    r.SetCampo("VL_SLD_CRED_ANT_DIFAL", "0");
-    r.SetCampo("VL_TOT_DEBITOS_DIFAL", FormatarValor(t.VL_TOT_DEBITOS_DIFAL, 2));
-    r.SetCampo("VL_OUT_DEB_DIFAL", "0");
-    r.SetCampo("VL_TOT_CREDITOS_DIFAL", FormatarValor(t.VL_TOT_CREDITOS_DIFAL, 2));
-    r.SetCampo("VL_OUT_CRED_DIFAL", FormatarValor(outrosCreditos, 2));
-    r.SetCampo("VL_SLD_DEV_ANT_DIFAL", FormatarValor(difal.devedor, 2));
-    r.SetCampo("VL_DEDUCOES_DIFAL", "0");
-    r.SetCampo("VL_RECOL_DIFAL", FormatarValor(difal.recolher, 2));
-    r.SetCampo("VL_SLD_CRED_TRANSPORTAR_DIFAL", FormatarValor(difal.credorTransportar, 2));
-    r.SetCampo("DEB_ESP_DIFAL", "0");
-    r.SetCampo("VL_SLD_CRED_ANT_FCP", "0");
-    r.SetCampo("VL_TOT_DEB_FCP", FormatarValor(fcp, 2));
-    r.SetCampo("VL_OUT_DEB_FCP", "0");
-    r.SetCampo("VL_TOT_CRED_FCP", FormatarValor(creditoFcp, 2));
-    r.SetCampo("VL_OUT_CRED_FCP", "0");
+    r.SetCampo("VL_SLD_CRED_ANT_DIFAL", SoDoArquivo(difal.saldoCredorAnterior));
+    r.SetCampo("VL_TOT_DEBITOS_DIFAL", FormatarValor(difal.debitos, 2));
+    r.SetCampo("VL_OUT_DEB_DIFAL", SoDoArquivo(difal.outrosDebitos));
+    r.SetCampo("VL_TOT_CREDITOS_DIFAL", FormatarValor(difal.creditos, 2));
+    r.SetCampo("VL_OUT_CRED_DIFAL", FormatarValor(difal.outrosCreditos, 2));
+    r.SetCampo("VL_SLD_DEV_ANT_DIFAL", FormatarValor(saldoDifal.devedor, 2));
+    r.SetCampo("VL_DEDUCOES_DIFAL", SoDoArquivo(difal.deducoes));
+    r.SetCampo("VL_RECOL_DIFAL", FormatarValor(saldoDifal.recolher, 2));
+    r.SetCampo("VL_SLD_CRED_TRANSPORTAR_DIFAL", FormatarValor(saldoDifal.credorTransportar, 2));
+    r.SetCampo("DEB_ESP_DIFAL", SoDoArquivo(difal.debitoEspecial));
+    r.SetCampo("VL_SLD_CRED_ANT_FCP", SoDoArquivo(fcp.saldoCredorAnterior));
+    r.SetCampo("VL_TOT_DEB_FCP", FormatarValor(fcp.debitos, 2));
+    r.SetCampo("VL_OUT_DEB_FCP", SoDoArquivo(fcp.outrosDebitos));
+    r.SetCampo("VL_TOT_CRED_FCP", FormatarValor(fcp.creditos, 2));
+    r.SetCampo("VL_OUT_CRED_FCP", SoDoArquivo(fcp.outrosCreditos));
     r.SetCampo("VL_SLD_DEV_ANT_FCP", FormatarValor(saldoFcp.devedor, 2));
-    r.SetCampo("VL_DEDUCOES_FCP", "0");
+    r.SetCampo("VL_DEDUCOES_FCP", SoDoArquivo(fcp.deducoes));
     r.SetCampo("VL_RECOL_FCP", FormatarValor(saldoFcp.recolher, 2));
     r.SetCampo("VL_SLD_CRED_TRANSPORTAR_FCP", FormatarValor(saldoFcp.credorTransportar, 2));
-    r.SetCampo("DEB_ESP_FCP", "0");
+    r.SetCampo("DEB_ESP_FCP", SoDoArquivo(fcp.debitoEspecial));
+    return saldoDifal.recolher + difal.debitoEspecial + saldoFcp.recolher + fcp.debitoEspecial;
 }
 
 // E311 do débito da UF da empresa e um E313 por documento com parcela do remetente. Sem o código do
@@ -141,9 +178,10 @@ void GravarAjusteDifalPropriaUF(core::Geracao& g, core::TRegistroEFD& r, Dinheir
 
 // As obrigações da UF. O crédito das devoluções abate as do DIFAL (003) e o do FCP as do FCP (006),
 // na ordem dos documentos, para que a soma dos E316 seja o que o E310 manda recolher; uma obrigação
-// zerada não é gravada.
-void GravarObrigacoes(core::Geracao& g, core::TRegistroEFD& r, const std::string& uf, Dinheiro credito,
-                      Dinheiro creditoFcp) {
+// zerada não é gravada. Devolve a soma das gravadas.
+Dinheiro GravarObrigacoes(core::Geracao& g, core::TRegistroEFD& r, const std::string& uf, Dinheiro credito,
+                          Dinheiro creditoFcp) {
+    Dinheiro soma{};
     const std::string mesRef = fmt::format("{:02}{:04}", g.params.DATA_INI.mes, g.params.DATA_INI.ano);
     const auto& e316 = g.estado.apuracao.E316;
     for (auto it = e316.lower_bound({uf, INT_MIN, "", "", ""}); it != e316.end() && std::get<0>(it->first) == uf;
@@ -169,6 +207,22 @@ void GravarObrigacoes(core::Geracao& g, core::TRegistroEFD& r, const std::string
         r.SetCampo("TXT_COMPL", "");
         r.SetCampo("MES_REF", mesRef);
         g.GravarRegistro(r);
+        soma += valor;
+    }
+    return soma;
+}
+
+// Os E311 de um arquivo unificado para a UF, depois dos da geração.
+void GravarAjustesUnificados(core::Geracao& g, core::TRegistroEFD& r, const std::string& uf) {
+    const TApuracao& a = g.estado.apuracao;
+    for (auto it = a.E311Unificado.lower_bound({uf, "", ""}); it != a.E311Unificado.end() && std::get<0>(it->first) == uf;
+         ++it) {
+        r.Clear();
+        r.SetCampo("REG", "E311");
+        r.SetCampo("COD_AJ_APUR", std::get<1>(it->first));
+        r.SetCampo("DESCR_COMPL_AJ", std::get<2>(it->first));
+        r.SetCampo("VL_AJ_APUR", FormatarValor(it->second, 2));
+        g.GravarRegistro(r);
     }
 }
 
@@ -176,9 +230,16 @@ void GravarObrigacoes(core::Geracao& g, core::TRegistroEFD& r, const std::string
 
 void GerarApuracaoDifal(core::Geracao& g) {
     const bool ate2016 = g.params.DATA_INI < DataHora::Data(2017, 1, 1);
+    const TApuracao& a = g.estado.apuracao;
+    std::set<std::string> ufs;
+    for (const auto& [uf, totais] : a.E310) ufs.insert(uf);
+    for (const auto& [uf, valores] : a.E310Unificado) ufs.insert(uf);
     core::TRegistroEFD r;
-    for (const auto& [uf, totais] : g.estado.apuracao.E310) {
+    for (const std::string& uf : ufs) {
         const bool propriaUF = uf == core::kUFEmpresa;
+        const auto doErp = a.E310.find(uf);
+        const TRegE310 totais = doErp != a.E310.end() ? doErp->second : TRegE310{};
+        const auto doArquivo = a.E310Unificado.find(uf);
         r.Clear();
         r.SetCampo("REG", "E300");
         r.SetCampo("UF", uf);
@@ -187,16 +248,31 @@ void GerarApuracaoDifal(core::Geracao& g) {
         g.GravarRegistro(r);
         r.Clear();
         r.SetCampo("REG", "E310");
-        (ate2016 ? GravarE310Ate2016 : GravarE310)(r, totais, propriaUF);
+        Dinheiro recolher{};
+        if (ate2016)
+            GravarE310Ate2016(r, totais, propriaUF);
+        else
+            recolher = GravarE310(r, totais, propriaUF,
+                                  doArquivo != a.E310Unificado.end() ? doArquivo->second : TRegE310Unificado{});
         g.GravarRegistro(r);
-        if (propriaUF) {
-            if (totais.VL_TOT_DEBITOS_DIFAL > Dinheiro{}) GravarAjusteDifalPropriaUF(g, r, totais.VL_TOT_DEBITOS_DIFAL);
-        } else {
-            if (ate2016)
-                GravarObrigacoes(g, r, uf, {}, {});
-            else
-                GravarObrigacoes(g, r, uf, totais.VL_TOT_CREDITOS_DIFAL, totais.VL_TOT_CRED_FCP);
-        }
+        const bool unificado = doArquivo != a.E310Unificado.end();
+        if (propriaUF && totais.VL_TOT_DEBITOS_DIFAL > Dinheiro{})
+            GravarAjusteDifalPropriaUF(g, r, totais.VL_TOT_DEBITOS_DIFAL);
+        if (unificado) GravarAjustesUnificados(g, r, uf);
+        Dinheiro obrigacoes{};
+        if (!propriaUF)
+            obrigacoes = ate2016 ? GravarObrigacoes(g, r, uf, {}, {})
+                                 : GravarObrigacoes(g, r, uf, totais.VL_TOT_CREDITOS_DIFAL, totais.VL_TOT_CRED_FCP);
+        if (!unificado) continue;
+        for (const TRegE250& o : a.E316Unificado)
+            if (o.UF == uf) {
+                GravarObrigacao(g, r, "E316", o);
+                obrigacoes += o.VL_OR;
+            }
+        if (obrigacoes != recolher)
+            g.AdicionarErro("E316", "As obrigações do DIFAL e do FCP de {} (E316, com as do arquivo unificado) somam {} e "
+                            "o E310 manda recolher {}: confira as obrigações do arquivo unificado.",
+                            uf, FormatarValor(obrigacoes, 2), FormatarValor(recolher, 2));
     }
 }
 

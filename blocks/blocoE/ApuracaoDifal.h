@@ -26,7 +26,16 @@ struct TPartilhaDifal {
 
 void AcumularPartilhaDifal(core::Geracao& g, const TPartilhaDifal& p);
 
+// Um grupo E300 de outro arquivo (unificação), a partir de 2017: os valores do E310 (os saldos são
+// refeitos), cada E311, que já está neles, e cada obrigação (E316) como veio.
+void AcumularE310Unificado(core::Geracao& g, const std::string& uf, const TRegE310Unificado& valores);
+void AcumularE311Unificado(core::Geracao& g, const std::string& uf, const std::string& codAj,
+                           const std::string& descricao, Dinheiro valor);
+void AcumularE316Unificado(core::Geracao& g, TRegE250 obrigacao);
+
 // E300 e os seus filhos, um grupo por UF do resumo, em ordem de UF; nada quando o resumo está vazio.
+// Com a apuração de um arquivo unificado, as obrigações que não somam o que o E310 manda recolher
+// vão para a lista de erros.
 // Na UF da empresa o débito vai para a apuração do ICMS (E111) e sai aqui como outro crédito (E311),
 // com a parcela do remetente de cada documento (E313); nas outras, as obrigações a recolher (E316).
 void GerarApuracaoDifal(core::Geracao& g);

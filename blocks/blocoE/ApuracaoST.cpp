@@ -180,8 +180,14 @@ void GravarE250(core::Geracao& g, core::TRegistroEFD& r, const TRegE250& o) {
     if (o.COD_REC.empty())
         g.AdicionarErro("E250", "Código de receita do ICMS-ST em branco no cadastro da filial {} do ERP: preencha-o "
                         "para a obrigação do ST ({}).", g.params.FILIAL, o.UF);
+    GravarObrigacao(g, r, "E250", o);
+}
+
+}  // namespace
+
+void GravarObrigacao(core::Geracao& g, core::TRegistroEFD& r, std::string_view reg, const TRegE250& o) {
     r.Clear();
-    r.SetCampo("REG", "E250");
+    r.SetCampo("REG", std::string(reg));
     r.SetCampo("COD_OR", o.COD_OR);
     r.SetCampo("VL_OR", FormatarValor(o.VL_OR, 2));
     r.SetCampo("DT_VCTO", core::FormatarDataEFD(o.DT_VCTO));
@@ -194,6 +200,8 @@ void GravarE250(core::Geracao& g, core::TRegistroEFD& r, const TRegE250& o) {
                                              : fmt::format("{:02}{:04}", g.params.DATA_INI.mes, g.params.DATA_INI.ano));
     g.GravarRegistro(r);
 }
+
+namespace {
 
 // O imposto a recolher do E210 precisa das suas obrigações (a soma dos E250 é o recolher mais o
 // débito especial): o que os ajustes não trouxeram vira uma obrigação do ST pelas saídas, para o

@@ -54,6 +54,9 @@ void AcumularE220Unificado(core::Geracao& g, std::string_view uf, std::string_vi
                            std::string_view descricao, Dinheiro valor);
 void AcumularE250Unificado(core::Geracao& g, TRegE250 obrigacao);
 
+// Uma obrigação a recolher com os campos do E250, que são também os do E316 ('reg').
+void GravarObrigacao(core::Geracao& g, core::TRegistroEFD& r, std::string_view reg, const TRegE250& o);
+
 // E200, E210, E220 e E250 de cada UF com movimento, em ordem de UF. Obrigações que passam do
 // imposto a recolher mais o débito especial vão para a lista de erros.
 void GerarApuracaoST(core::Geracao& g, core::TRegistroEFD& r);

@@ -19,6 +19,7 @@
 #include "blocks/bloco0/Itens.h"
 #include "blocks/bloco0/NaturezasObservacoes.h"
 #include "blocks/bloco0/Participantes.h"
+#include "blocks/blocoE/ApuracaoDifal.h"
 #include "blocks/blocoE/ApuracaoIcms.h"
 #include "blocks/blocoE/ApuracaoST.h"
 #include "core/ArquivoTxt.h"
@@ -274,6 +275,55 @@ TEST_F(UnificacaoTest, ApuracaoDoSTDoArquivoSomadaPorUF) {
               std::string::npos);
 }
 
+// A apuração do DIFAL e do FCP de cada UF do arquivo somada à da geração: os valores do E310 dele,
+// os E311 e as obrigações (E316) como vieram, ao lado das obrigações por documento da geração.
+TEST_F(UnificacaoTest, ApuracaoDoDifalDoArquivoSomadaPorUF) {
+    const core::EtapaGeracao vendaComPartilha{"venda com partilha da geração", [](core::Geracao& g) {
+        blocks::AcumularPartilhaDifal(g, {.UF_DEST = "BA", .COD_RECEITA_DIFAL = "100102", .COD_RECEITA_FCP = "100129",
+                                          .VL_FCP_UF_DEST = core::Dinheiro::DeDecimilesimos(200000),
+                                          .VL_ICMS_UF_DEST = core::Dinheiro::DeDecimilesimos(1000000),
+                                          .VL_ICMS_UF_REM = {}, .FILIAL = 1, .SERIE_ERP = "1",
+                                          .documento = {.COD_PART = "C000001", .MODELO = "55", .SERIE = "1",
+                                                        .DOCTO = "10", .CHAVE = "", .EMISSAO = DataHora::Data(2024, 2, 5),
+                                                        .VALOR = {}}});
+    }};
+    const std::string e316BA = "|E316|003|45,00|09032024|100102|||||022024|";
+    const auto arquivo = [&](const std::string& e316) {
+        return Arquivo({"|E001|0|", "|E300|BA|01022024|29022024|",
+                        "|E310|1|5,00|50,00|0,00|0,00|0,00|45,00|0,00|45,00|0,00|0,00|0,00|10,00|0,00|0,00|0,00|10,00|0,00|"
+                        "10,00|0,00|0,00|",
+                        e316, "|E316|006|10,00|09032024|100129|||||022024|", "|E300|RJ|01022024|29022024|",
+                        "|E310|1|0,00|0,00|7,00|0,00|0,00|7,00|0,00|7,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|"
+                        "0,00|0,00|0,00|",
+                        "|E311|RJ200001|OUTRO DEBITO DO OUTRO SISTEMA|7,00|", "|E316|003|7,00|09032024|100102|||||022024|",
+                        "|E990|11|"});
+    };
+    const auto etapas = blocks::EtapasGeracao();
+    const auto blocoE =
+        *std::ranges::find_if(etapas, [](const core::EtapaGeracao& e) { return e.nome == std::string("bloco E"); });
+    const auto errosE316 = [&] {
+        return std::ranges::count_if(erros.Erros(), [](const core::TErro& e) { return e.REG == "E316"; });
+    };
+    arquivoUnificar = arquivo(e316BA);
+    V linhas = Gerar({etapas.front(), vendaComPartilha, blocoE});
+    EXPECT_EQ(Registros(linhas, "E310"),
+              (V{"|E310|1|5,00|150,00|0|0,00|0,00|145,00|0|145,00|0,00|0|0|30,00|0|0,00|0|30,00|0|30,00|0,00|0|",
+                 // A da UF da empresa, que a partilha da geração abre (sem parcela do remetente aqui).
+                 "|E310|1|0|0,00|0|0,00|0,00|0,00|0|0,00|0,00|0|0|0,00|0|0,00|0|0,00|0|0,00|0,00|0|",
+                 "|E310|1|0|0,00|7,00|0,00|0,00|7,00|0|7,00|0,00|0|0|0,00|0|0,00|0|0,00|0|0,00|0,00|0|"}));
+    EXPECT_EQ(Registros(linhas, "E311"), V{"|E311|RJ200001|OUTRO DEBITO DO OUTRO SISTEMA|7,00|"});
+    const V e316 = Registros(linhas, "E316");
+    ASSERT_EQ(e316.size(), 5u) << "as duas do documento da geração e as três do arquivo";
+    EXPECT_EQ(V(e316.begin() + 2, e316.end()), (V{e316BA, "|E316|006|10,00|09032024|100129|||||022024|",
+                                                   "|E316|003|7,00|09032024|100102|||||022024|"}));
+    EXPECT_EQ(errosE316(), 0);
+
+    // Uma obrigação do arquivo que não fecha com o E310 dele também não fecha com o somado.
+    arquivoUnificar = arquivo("|E316|003|40,00|09032024|100102|||||022024|");
+    Gerar({etapas.front(), vendaComPartilha, blocoE});
+    EXPECT_EQ(errosE316(), 1);
+}
+
 TEST_F(UnificacaoTest, Registro0210SoNosPeriodosQueOTem) {
     const V corpo = {"|0200|9001|PARAFUSO|||UN|04|73181500||||18,00||", "|0210|9002|2,000000|1,0000|"};
     const auto familia0200 = blocks::EtapasGeracao()[blocks::EtapasGeracao().size() - 2];
@@ -356,6 +406,12 @@ TEST_F(UnificacaoTest, ArquivosRecusadosComMensagemSemGravarNadaNemEscreverArqui
         {"informações do ajuste do ST", montar(k0000, {"|E200|MG|01022024|29022024|", "|E230|||||TEXTO|"}),
          "linha 3: o registro E230 não pode ser unificado: a geração não junta as informações dos ajustes da "
          "apuração do ICMS-ST"},
+        {"DIFAL sem a apuração da UF", montar(k0000, {"|E316|003|7,00|09032024|100102|||||022024|"}),
+         "linha 2: o E316 vem antes de qualquer E300"},
+        {"informações do ajuste do DIFAL", montar(k0000, {"|E300|BA|01022024|29022024|",
+                                                          "|E313|C000001|55|1||10|||05022024||1,00|"}),
+         "linha 3: o registro E313 não pode ser unificado: a geração não junta as informações dos ajustes da "
+         "apuração do DIFAL e do FCP"},
         {"IPI com saldo anterior", montar(k0000, {"|E500|0|01022024|29022024|", "|E520|10,00|0,00|0,00|0,00|0,00|10,00|0,00|"}),
          "linha 3: a apuração do IPI do arquivo tem saldo credor anterior"},
         {"inventário depois do período", montar(k0000, {"|H005|01032024|0,00|01|"}),
