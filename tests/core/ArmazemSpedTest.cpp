@@ -246,9 +246,10 @@ END^
 SET TERM ; ^
 )");
     sped.IniciarGeracao();
-    for (int i = 0; i < 3000; ++i)
-        sped.GravarRegistro(Registro({{"REG", "C170"}, {"NUM_ITEM", std::to_string(i).c_str()}}));
     try {
+        // A falha chega na linha seguinte a ela ou na confirmação, conforme a limpeza termine antes.
+        for (int i = 0; i < 3000; ++i)
+            sped.GravarRegistro(Registro({{"REG", "C170"}, {"NUM_ITEM", std::to_string(i).c_str()}}));
         sped.ConfirmarGravacao();
         FAIL() << "a falha ao apagar não chegou à geração";
     } catch (const db::ErroBanco& e) {
