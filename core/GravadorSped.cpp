@@ -102,7 +102,7 @@ void GravadorSped::Limpar() {
 
 // Verdadeiro quando o gravador pode inserir: a limpeza terminou, e as linhas que a esperavam já
 // foram para o banco.
-bool GravadorSped::LimpezaTerminou() {
+bool GravadorSped::PodeInserir() {
     if (!limpeza_.joinable()) return true;
     if (!limpo_.load(std::memory_order_acquire)) return false;
     EsperarLimpeza();
@@ -241,7 +241,7 @@ void GravadorSped::Trabalhar() {
 void GravadorSped::Processar(const Lote& lote) {
     if (lote.apagarAntigas) IniciarLimpeza();
     for (const LinhaSped& linha : lote.linhas) {
-        if (LimpezaTerminou())
+        if (PodeInserir())
             Inserir(linha);
         else
             espera_.Acrescentar(linha);

@@ -83,7 +83,7 @@ private:
     void Inserir(const LinhaSped& linha);
     void IniciarLimpeza();
     void Limpar();
-    bool LimpezaTerminou();
+    bool PodeInserir();
     void EsperarLimpeza();
     void ConfirmarEContinuar();
 

@@ -71,6 +71,12 @@ std::string SqlItensDasNotas(const SelecaoPeriodo& notas) {
            notas.filtro + " order by " + std::string(notas.ordem);
 }
 
+// A linha corrente de 'q' no item 'n' (o vetor guarda a capacidade de uma nota para a outra).
+void LerItem(const db::Consulta& q, std::vector<TItemSaida>& itens, size_t& n) {
+    if (n == itens.size()) itens.emplace_back();
+    LerColunas<TItemSaida>(q, kColunasItem, itens[n++]);
+}
+
 }  // namespace
 
 ItensDasNotas::ItensDasNotas(core::Geracao& g, const SelecaoPeriodo& notas)
@@ -88,10 +94,7 @@ void ItensDasNotas::Carregar(const TNotaSaida& ns, std::vector<TItemSaida>& iten
     if (porNota_ || !DaNota(ns)) return CarregarPorNota(ns, itens);
     size_t n = 0;
     do {
-        if (!todas_.NaPosicao(kPosicaoItem).Nulo()) {
-            if (n == itens.size()) itens.emplace_back();
-            LerColunas<TItemSaida>(todas_, kColunasItem, itens[n++]);
-        }
+        if (!todas_.NaPosicao(kPosicaoItem).Nulo()) LerItem(todas_, itens, n);
         temLinha_ = todas_.Proximo();
     } while (DaNota(ns));
     itens.resize(n);
@@ -107,10 +110,7 @@ void ItensDasNotas::CarregarPorNota(const TNotaSaida& ns, std::vector<TItemSaida
                                            "order by ITEM_SA");
     porNota_->Param("FIL", ns.FILIAL_NS).Param("DOC", ns.DOCTO_NS).Param("SER", ns.SERIE_NS);
     size_t n = 0;
-    while (porNota_->Proximo()) {
-        if (n == itens.size()) itens.emplace_back();
-        LerColunas<TItemSaida>(*porNota_, kColunasItem, itens[n++]);
-    }
+    while (porNota_->Proximo()) LerItem(*porNota_, itens, n);
     itens.resize(n);
 }
 
