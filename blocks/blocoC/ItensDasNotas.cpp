@@ -63,6 +63,7 @@ const ColunaDocumento<TItemSaida> kColunasItem[] = {
 constexpr size_t kPosicaoItem = std::size(kColunasItem);
 constexpr size_t kPosicaoFilial = kPosicaoItem + 1, kPosicaoDocto = kPosicaoItem + 2, kPosicaoSerie = kPosicaoItem + 3;
 
+// As junções da escolha das notas só trazem colunas (o filtro não as usa): ficam de fora.
 std::string SqlItensDasNotas(const SelecaoPeriodo& notas) {
     return "select " + ListaSelect<TItemSaida>(kColunasItem) +
            ", I.ITEM_SA, NS.FILIAL_NS, NS.DOCTO_NS, NS.SERIE_NS from " + std::string(notas.de) +
