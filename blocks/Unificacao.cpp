@@ -28,6 +28,7 @@
 #include "blocks/blocoE/ApuracaoIpi.h"
 #include "blocks/blocoE/ApuracaoST.h"
 #include "blocks/blocoH/BlocoH.h"
+#include "blocks/blocoK/BlocoKUnificado.h"
 #include "core/Geracao.h"
 #include "core/leiaute/Leiaute.h"
 #include "util/Documentos.h"
@@ -159,10 +160,20 @@ bool Em(std::string_view codigo, std::span<const std::string_view> lista) {
     return std::ranges::find(lista, codigo) != lista.end();
 }
 
+// O bloco K do arquivo: com o da geração, o K010 e o K100 são os dela e os estoques, as
+// reclassificações e as correções somam às dela; sem ele, o bloco K do arquivo é copiado.
+Destino DestinoBlocoK(std::string_view c, bool blocoKGerado) {
+    if (!blocoKGerado) return Destino::Copiada;
+    if (c == "K010") return Destino::Refeita;
+    if (c == "K100" || c == "K200" || c == "K220" || c == "K280") return Destino::Somada;
+    return Destino::Copiada;
+}
+
 // O destino de um registro que o leiaute do período tem; nullopt: a unificação não o junta.
-std::optional<Destino> DestinoDoRegistro(std::string_view c) {
+std::optional<Destino> DestinoDoRegistro(std::string_view c, bool blocoKGerado) {
     if (c == "0000" || c.ends_with("001") || c.ends_with("990") || c.starts_with('9') || Em(c, kRefeitos))
         return Destino::Refeita;
+    if (c.starts_with('K')) return DestinoBlocoK(c, blocoKGerado);
     if (Em(c, kSomados)) return Destino::Somada;
     if (Em(c, kCadastrosCopiados)) return Destino::Copiada;
     if (c.starts_with('C') || c.starts_with('D')) return Destino::Copiada;
@@ -178,7 +189,6 @@ std::string MotivoSemDestino(std::string_view c) {
                        : c.starts_with("E5") ? "os ajustes da apuração do IPI (E530, E531)"
                        : c.starts_with("E1") ? "as informações dos ajustes da apuração (E112, E113)"
                        : c.starts_with('G') || c == "0300" || c == "0305" ? "o controle do crédito do ativo (CIAP)"
-                       : c.starts_with('K')                               ? "a produção e o estoque escriturado (bloco K)"
                        : c.starts_with('B')                               ? "a escrituração do ISS (bloco B)"
                        : c.starts_with("19") ? "a sub-apuração do ICMS (1900 a 1926)"
                        : c == "1601"         ? "as operações com instrumentos de pagamento (1601)"
@@ -199,7 +209,9 @@ constexpr std::string_view kDocumentos[] = {"C100", "C500", "D100", "D500"};
 class Conferencia {
 public:
     explicit Conferencia(const core::Geracao& g)
-        : codVer_(std::stoi(CodigoVersaoLeiaute(g.params.DATA_FIM))), apuraIpi_(FilialApuraIPI(g)) {}
+        : codVer_(std::stoi(CodigoVersaoLeiaute(g.params.DATA_FIM))),
+          apuraIpi_(FilialApuraIPI(g)),
+          blocoKGerado_(BlocoKGerado(g.params)) {}
 
     struct Formato {
         Destino destino;
@@ -230,6 +242,12 @@ public:
         return f;
     }
 
+    // O código cuja faixa de ordem a linha copiada usa (vazio: o dela). Sem o bloco K da geração, o
+    // do arquivo sai na ordem dele, cada K100 com os seus filhos.
+    std::string_view FaixaDeOrdem(std::string_view codigo) const {
+        return !blocoKGerado_ && codigo.starts_with('K') && codigo != "K010" ? "K100" : "";
+    }
+
     // Posição do campo 'nome' no registro (0: o registro não o tem no período).
     size_t Posicao(std::string_view codigo, std::string_view nome) const {
         const auto it = registros_.find(codigo);
@@ -249,7 +267,7 @@ private:
         if (codVer_ < r->desdeVersao || codVer_ > r->ateVersao)
             Recusar(l, W(fmt::format("o registro {} não existe no leiaute do período (versão {:03}).", l.Codigo(),
                                      codVer_)));
-        const std::optional<Destino> destino = DestinoDoRegistro(l.Codigo());
+        const std::optional<Destino> destino = DestinoDoRegistro(l.Codigo(), blocoKGerado_);
         if (!destino) Recusar(l, MotivoSemDestino(l.Codigo()));
         if (l.Codigo().starts_with("E5") && !apuraIpi_)
             Recusar(l, W(fmt::format("o arquivo traz a apuração do IPI ({}) e a filial não apura IPI (tipo de "
@@ -266,6 +284,7 @@ private:
 
     int codVer_;
     bool apuraIpi_;
+    bool blocoKGerado_;
     std::unordered_map<std::string_view, Formato> registros_;  // chaves: os códigos do leiaute
 };
 
@@ -297,9 +316,36 @@ void GuardarDocumentoDoArquivo(core::Geracao& g, const Linha& l, const Conferenc
         if (!chave.empty()) g.estado.unificacao.documentos.try_emplace(Espalhar(chave), l.numero);
 }
 
+// A desmontagem (K210) e a produção (K230) têm por chave a ordem e o item; sem ordem, só o item.
+std::string ChaveOrdemK(std::string_view codigo, std::string_view ordem, std::string_view item) {
+    return fmt::format("{}|{}|{}", codigo, ordem, item);
+}
+
+void GuardarOrdemKDoArquivo(core::Geracao& g, const Linha& l) {
+    if (l.Codigo() == "K210" || l.Codigo() == "K230")
+        g.estado.unificacao.documentos.try_emplace(Espalhar(ChaveOrdemK(l.Codigo(), l.campos[3], l.campos[4])),
+                                                   l.numero);
+}
+
+// Uma ordem gerada do ERP com a chave de uma do arquivo (o mesmo item, não um do arquivo que saiu
+// com outro código) sairia duas vezes: o leiaute não admite.
+void ConferirOrdemKGerada(core::Geracao& g, const core::TRegistroEFD& r) {
+    const std::string& codigo = r.GetCampo("REG");
+    const bool desmontagem = codigo == "K210";
+    const std::string& ordem = r.GetCampo(desmontagem ? "COD_DOC_OS" : "COD_DOC_OP");
+    const std::string& item = r.GetCampo(desmontagem ? "COD_ITEM_ORI" : "COD_ITEM");
+    const auto it = g.estado.unificacao.documentos.find(Espalhar(ChaveOrdemK(codigo, ordem, item)));
+    if (it == g.estado.unificacao.documentos.end() || CodigoItemUnificado(g, item) != item) return;
+    throw std::runtime_error(W(fmt::format(
+        "O {} do ERP do item {} ({}) tem a chave do {} da linha {} do arquivo a unificar: sairia duas vezes no "
+        "bloco K. Tire a ordem do arquivo a unificar (ou dê a ela outro código de ordem) e gere de novo.",
+        codigo, item, ordem.empty() ? std::string("sem ordem") : "ordem " + ordem, codigo, it->second)));
+}
+
 // Um documento gerado do ERP que o arquivo também traz seria escriturado (e creditado) duas vezes.
 void ConferirDocumentoGerado(core::Geracao& g, const core::TRegistroEFD& r) {
     const std::string& codigo = r.GetCampo("REG");
+    if (codigo == "K210" || codigo == "K230") return ConferirOrdemKGerada(g, r);
     if (!Em(codigo, kDocumentos)) return;
     const std::string& chaveAcesso = r.GetCampo(CampoChaveAcesso(codigo));
     for (const std::string& chave : ChavesDocumento(r.GetCampo("COD_PART"), r.GetCampo("COD_MOD"), r.GetCampo("SER"),
@@ -359,6 +405,48 @@ void ConferirInventario(const core::Geracao& g, const Linha& l) {
         Recusar(l, W(fmt::format("o inventário de final de período (motivo 01) de {} só pode ser apresentado até o "
                                  "segundo mês depois dele.",
                                  data->Texto())));
+}
+
+// O bloco K do arquivo: cada K100 no período do arquivo, sem sobrepor outro, e os filhos depois
+// dele. Com o bloco K da geração, que tem um K100 do período inteiro, o do arquivo é desse período
+// (os filhos entram nele) e o K010 tem o leiaute da geração.
+void ConferirBlocoK(const core::Geracao& g, const Linha& l, std::vector<std::pair<DataHora, DataHora>>& periodos) {
+    const std::string_view c = l.Codigo();
+    if (!c.starts_with('K') || c == "K001" || c == "K990") return;
+    const bool gerado = BlocoKGerado(g.params);
+    const std::string desligue =
+        W("Para manter o bloco K do arquivo como veio, gere com o bloco K desligado (Gerar Bloco K \"N\").");
+    if (c == "K010") {
+        if (gerado && l.campos[1] != TipoLeiauteK(g.params))
+            Recusar(l, W(fmt::format("o bloco K do arquivo é de leiaute {} (IND_TP_LEIAUTE do K010) e o da geração, ao "
+                                     "qual ele é somado, de leiaute {}. ",
+                                     l.campos[1], TipoLeiauteK(g.params)) +
+                         desligue));
+        return;
+    }
+    if (c == "K100") {
+        const std::optional<DataHora> inicio = LerDataEFD(l.campos[1]), fim = LerDataEFD(l.campos[2]);
+        const std::string periodo = "de " + std::string(l.campos[1]) + " a " + std::string(l.campos[2]);
+        if (!inicio || !fim || *inicio > *fim || *inicio < g.params.DATA_INI.SoData() ||
+            *fim > g.params.DATA_FIM.SoData())
+            Recusar(l, W("o período do K100 (") + periodo + W(") não está dentro do período do arquivo."));
+        for (const auto& [i, f] : periodos)
+            if (*inicio <= f && i <= *fim)
+                Recusar(l, W("o período do K100 (") + periodo +
+                               W(fmt::format(") se sobrepõe ao de outro K100 do arquivo, de {} a {}.", i.Texto(),
+                                             f.Texto())));
+        if (gerado && (*inicio != g.params.DATA_INI.SoData() || *fim != g.params.DATA_FIM.SoData()))
+            Recusar(l, W("o K100 do arquivo vai ") + periodo +
+                           W(" e o bloco K da geração tem um K100 do período inteiro: os períodos se sobreporiam. ") +
+                           desligue);
+        periodos.emplace_back(*inicio, *fim);
+        return;
+    }
+    if (periodos.empty())
+        Recusar(l, W(fmt::format("o {} vem antes de qualquer K100: não há período a que ele pertença.", c)));
+    if (c == "K200" && LerDataEFD(l.campos[1]) != periodos.back().second)
+        Recusar(l, W("a data do estoque do K200 (") + std::string(l.campos[1]) +
+                       W(fmt::format(") não é a data final do seu K100 ({}).", periodos.back().second.Texto())));
 }
 
 // O que a primeira leitura promete à segunda.
@@ -441,6 +529,7 @@ Promessa ConferirArquivo(core::Geracao& g, LeitorUnificacao& leitor, Conferencia
                          const std::string& caminho) {
     Promessa p;
     bool temItem = false, temInventario = false, temApuracaoST = false, temApuracaoDifal = false;
+    std::vector<std::pair<DataHora, DataHora>> periodosK;
     Linha l;
     p.resumo = leitor.Percorrer([&](int64_t numero, std::string_view texto) {
         l.numero = numero, l.texto = texto;
@@ -472,6 +561,7 @@ Promessa ConferirArquivo(core::Geracao& g, LeitorUnificacao& leitor, Conferencia
         ConferirTotalRefeito(l);
         ConferirInventario(g, l);
         ConferirApuracaoPorUF(g, l);
+        ConferirBlocoK(g, l, periodosK);
         if (codigo == "0150")
             p.participantes.try_emplace(std::string(l.campos[1]), std::string(l.campos[4]), std::string(l.campos[5]));
         if (codigo == "9999") {
@@ -503,8 +593,31 @@ TRegE250 Obrigacao(const std::string& uf, const std::function<std::string(size_t
             .PROC = campo(7), .MES_REF = campo(9)};
 }
 
+// Um K200, K220 ou K280 do arquivo, com o participante com o código que ele tem no arquivo gerado.
+TLinhaKUnificada LinhaK(const Linha& l, const std::unordered_map<std::string, std::string>& participantes) {
+    const auto campo = [&](size_t i) { return std::string(l.campos[i]); };
+    const auto participante = [&](size_t i) {
+        const auto p = participantes.find(campo(i));
+        return p == participantes.end() ? campo(i) : p->second;
+    };
+    TLinhaKUnificada k;
+    k.codigo = l.Codigo(), k.linha = l.texto, k.item = campo(2);
+    k.data = LerDataEFD(l.campos[1]).value_or(DataHora{});
+    if (l.Codigo() == "K200") {
+        k.quantidade = RealDoArquivo(l.campos[3]);
+        k.indEst = campo(4), k.codPart = participante(5);
+    } else if (l.Codigo() == "K220") {
+        k.itemDestino = campo(3);
+        k.quantidade = RealDoArquivo(l.campos[4]), k.quantidade2 = RealDoArquivo(l.campos[5]);
+    } else {  // K280
+        k.quantidade = RealDoArquivo(l.campos[3]), k.quantidade2 = RealDoArquivo(l.campos[4]);
+        k.indEst = campo(5), k.codPart = participante(6);
+    }
+    return k;
+}
+
 // Segunda leitura: uma linha somada à tabela do seu bloco dono.
-void Somar(core::Geracao& g, const Linha& l, Pais& pais) {
+void Somar(core::Geracao& g, const TUnificacaoEmCurso& u, const Linha& l, Pais& pais) {
     int& item = pais.item;
     const auto campo = [&](size_t i) { return i < l.campos.size() ? std::string(l.campos[i]) : std::string(); };
     const auto data = [&](size_t i) { return LerDataEFD(campo(i)).value_or(DataHora{}); };
@@ -569,7 +682,9 @@ void Somar(core::Geracao& g, const Linha& l, Pais& pais) {
                      {DinheiroDoArquivo(campo(3)), DinheiroDoArquivo(campo(4)), DinheiroDoArquivo(campo(5))});
     } else if (codigo == "H005") {
         AbrirInventarioUnificado(g, data(1), campo(3), DinheiroDoArquivo(campo(2)));
-    }
+    } else if (codigo == "K200" || codigo == "K220" || codigo == "K280") {
+        GuardarLinhaKUnificada(g, LinhaK(l, u.participantes));
+    }  // o K100 do arquivo é o da geração
 }
 
 }  // namespace
@@ -715,18 +830,19 @@ void UnificarArquivo(core::Geracao& g, const std::string& caminho) {
                     GuardarLinhaInventarioUnificado(g, l.Codigo(), l.texto);
                     break;
                 }
+                GuardarOrdemKDoArquivo(g, l);
                 if (CitaItens(formato)) {  // gravada quando os itens do ERP tiverem código
-                    u.ordens.push_back(g.sped.ReservarLinha(l.Codigo()));
+                    u.ordens.push_back(g.sped.ReservarLinha(l.Codigo(), u.conferencia.FaixaDeOrdem(l.Codigo())));
                     break;
                 }
                 TrocarCodigos(g, u, l, formato, trocada);
                 if (Em(l.Codigo(), kDocumentos)) GuardarDocumentoDoArquivo(g, l, u.conferencia);
-                g.sped.GravarLinha(l.Codigo(), l.texto);
+                g.sped.GravarLinha(l.Codigo(), l.texto, u.conferencia.FaixaDeOrdem(l.Codigo()));
                 if (l.Codigo() == "0460")
                     RegistrarObservacaoUnificada(g, std::string(l.campos[1]), std::string(l.campos[2]));
                 break;
             case Destino::Somada:
-                Somar(g, l, pais);
+                Somar(g, u, l, pais);
                 ++resumo.somadas;
                 break;
             case Destino::Refeita: ++resumo.refeitas; break;

@@ -6,6 +6,7 @@
 
 #include "blocks/bloco0/Itens.h"
 #include "blocks/bloco0/NaturezasObservacoes.h"
+#include "blocks/blocoK/BlocoKUnificado.h"
 #include "core/Formatacao.h"
 #include "core/Geracao.h"
 #include "util/Texto1252.h"
@@ -61,9 +62,14 @@ void GravarK200(core::Geracao& g, const std::string& codigo, double quantidade, 
     r.SetCampo("REG", "K200");
     r.SetCampo("DT_EST", core::FormatarDataEFD(g.params.DATA_FIM));
     r.SetCampo("COD_ITEM", codigo);
-    r.SetCampo("QTD", FormatarValor(quantidade, 3));
+    const std::string participante = item.participante == "0" ? std::string() : item.participante;
+    // O estoque do mesmo item, tipo e participante de um arquivo unificado é o que os documentos
+    // dele movimentaram: soma a este.
+    const TLinhaKUnificada* doArquivo =
+        SomarLinhaKUnificada(g, "K200", g.params.DATA_FIM, codigo, "", item.proprietario, participante);
+    r.SetCampo("QTD", FormatarValor(quantidade + (doArquivo ? doArquivo->quantidade : 0), 3));
     r.SetCampo("IND_EST", item.proprietario);
-    r.SetCampo("COD_PART", item.participante == "0" ? std::string() : item.participante);
+    r.SetCampo("COD_PART", participante);
     g.GravarRegistro(r);
 }
 

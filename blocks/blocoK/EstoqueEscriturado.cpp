@@ -8,6 +8,7 @@
 #include "blocks/blocoH/EstoqueMateriais.h"
 #include "blocks/blocoH/EstoqueProdutos.h"
 #include "blocks/blocoH/ItemInventario.h"
+#include "blocks/blocoK/BlocoKUnificado.h"
 #include "blocks/blocoK/ItemK.h"
 #include "core/Formatacao.h"
 #include "core/Geracao.h"
@@ -192,12 +193,19 @@ void AcumularCorrecoes(core::Geracao& g) {
     }
 }
 
-// Uma linha por item e data com a correção líquida: positiva em QTD_COR_POS, negativa em
-// QTD_COR_NEG (o leiaute aceita só um dos dois e uma linha por chave); zero não grava.
+// Uma linha por item e data com a correção líquida (com a do arquivo unificado de mesma chave):
+// positiva em QTD_COR_POS, negativa em QTD_COR_NEG (o leiaute aceita só um dos dois e uma linha por
+// chave); zero não grava.
 void GravarK280(core::Geracao& g) {
     for (const auto& [chave, c] : g.estado.blocoK.cdsRegK280) {
         const auto& [data, codigo, proprietario, participante] = chave;
-        const double liquida = Arredondar(c.QTD_COR_POS - c.QTD_COR_NEG, 3);
+        double positiva = c.QTD_COR_POS, negativa = c.QTD_COR_NEG;
+        if (const TLinhaKUnificada* doArquivo =
+                SomarLinhaKUnificada(g, "K280", data, codigo, "", proprietario, participante)) {
+            positiva += doArquivo->quantidade;
+            negativa += doArquivo->quantidade2;
+        }
+        const double liquida = Arredondar(positiva - negativa, 3);
         if (liquida == 0) continue;
         core::TRegistroEFD r;
         r.SetCampo("REG", "K280");

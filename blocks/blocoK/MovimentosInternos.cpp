@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "blocks/bloco0/Itens.h"
+#include "blocks/blocoK/BlocoKUnificado.h"
 #include "blocks/blocoK/ItemK.h"
 #include "core/Formatacao.h"
 #include "core/Geracao.h"
@@ -221,15 +222,18 @@ void GerarK220(core::Geracao& g) {
                             data.Texto(), origem, destino, FormatarValor(qtdOrigem, 3), FormatarValor(qtdDestino, 3));
             continue;
         }
+        // Os itens com o 0200 antes da soma: um item do arquivo com o código de outro item do ERP
+        // sai com outro código, e a linha dele não soma a esta.
+        for (const std::string& codigo : {origem, destino}) CadastrarItemK(g, g.estado.blocoK.itensK220.at(codigo));
+        const TLinhaKUnificada* doArquivo = SomarLinhaKUnificada(g, "K220", data, origem, destino, "", "");
         core::TRegistroEFD r;
         r.SetCampo("REG", "K220");
         r.SetCampo("DT_MOV", core::FormatarDataEFD(data));
         r.SetCampo("COD_ITEM_ORI", origem);
         r.SetCampo("COD_ITEM_DEST", destino);
-        r.SetCampo("QTD_ORI", FormatarValor(qtdOrigem, 3));
-        r.SetCampo("QTD_DEST", FormatarValor(qtdDestino, 3));
+        r.SetCampo("QTD_ORI", FormatarValor(qtdOrigem + (doArquivo ? doArquivo->quantidade : 0), 3));
+        r.SetCampo("QTD_DEST", FormatarValor(qtdDestino + (doArquivo ? doArquivo->quantidade2 : 0), 3));
         g.GravarRegistro(r);
-        for (const std::string& codigo : {origem, destino}) CadastrarItemK(g, g.estado.blocoK.itensK220.at(codigo));
     }
 }
 

@@ -47,6 +47,21 @@ std::vector<std::string> Montar(const std::string& abertura0000, const std::vect
     return arquivo;
 }
 
+// O estoque escriturado dos parafusos e das porcas no fim do mês, com uma correção do mês anterior.
+std::vector<std::string> BlocoK(const DataHora& inicio, const std::string& primeiroDia, const std::string& ultimoDia) {
+    std::vector<std::string> k;
+    if (inicio >= DataHora::Data(2023, 1, 1)) k.push_back("|K010|1|");
+    util::TData anterior(inicio);
+    anterior.DecMes(1);
+    const DataHora fimAnterior = anterior.UltimoDia();
+    k.insert(k.end(), {fmt::format("|K100|{}|{}|", primeiroDia, ultimoDia),
+                       fmt::format("|K200|{}|9001|400,000|0||", ultimoDia),
+                       fmt::format("|K200|{}|9002|250,000|0||", ultimoDia),
+                       fmt::format("|K280|{:02}{:02}{:04}|9002|10,000||0||", fimAnterior.dia, fimAnterior.mes,
+                                   fimAnterior.ano)});
+    return k;
+}
+
 }  // namespace
 
 std::string NomeArquivoOutroSistema(const DataHora& mes) {
@@ -128,7 +143,7 @@ void GravarArquivoOutroSistema(const std::filesystem::path& pasta, const DataHor
              }},
             {"G001", {}},
             {"H001", {}},
-            {"K001", {}},
+            {"K001", BlocoK(inicio, dia(1), dia(fim.dia))},
             {"1001", {"|1010|N|N|N|N|S|N|N|N|N|N|N|N|N|", "|1400|9001|3106200|1000,00|"}},
         });
 

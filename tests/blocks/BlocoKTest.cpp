@@ -4,11 +4,15 @@
 // a marca do mês em SPED_EFD_K200.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
 
 #include <fmt/format.h>
 
+#include "blocks/EtapasGeracao.h"
+#include "blocks/Unificacao.h"
 #include "blocks/bloco0/Itens.h"
 #include "blocks/blocoH/BlocoH.h"
 #include "blocks/blocoH/EstoqueTerceiros.h"
@@ -128,6 +132,7 @@ TEST_F(BlocoKTest, EscolhaNSEEDatasDoK010) {
 
 TEST_F(BlocoKTest, SoEstoqueNaoTemMovimentacoesInternas) {
     erp.Executar(R"(
+INSERT INTO MPRIMA (COD_MP, DESC_MP, UN_MP, TIPO_FISCAL_MP, CNBM_MP, CUSTO_MP) VALUES (9001, 'PARAFUSO', 'PC', '01', '73181500', 1);
 INSERT INTO ESTOQUE_MOV_INT (ID_MI, FILIAL_MI, TIPO_MOV_MI, DATA_MOV_MI) VALUES (1, 1, 'T', '2024-01-10');
 INSERT INTO ESTOQUE_MOV_INT_ITENS (ID_IT, ID_ESTOQUE_MOV_INT_IT, ENTSAI_IT, QTDE_IT, MPRIMA_IT) VALUES (1, 1, 'S', 1, 501);
 INSERT INTO ESTOQUE_MOV_INT_ITENS (ID_IT, ID_ESTOQUE_MOV_INT_IT, ENTSAI_IT, QTDE_IT, MPRIMA_IT) VALUES (2, 1, 'E', 1, 503);
@@ -503,6 +508,184 @@ TEST_F(BlocoKTest, MarcaDoMesSoComAGeracaoConcluida) {
     Gerar();
     Gerar();  // a segunda geração do mesmo mês atualiza a marca
     EXPECT_EQ(MarcasK200(), 1);
+}
+
+// O bloco K de um arquivo de outro sistema (janeiro de 2024, filial 1) unificado na geração. A
+// galvanização (T000401) e a bobina (501) são as do ERP; o 503 dele é outro item (o 503 do ERP é a
+// tinta), e o 9001 e o 9002 só ele tem.
+class BlocoKUnificadoTest : public BlocoKTest {
+protected:
+    BlocoKUnificadoTest() {
+        erp.Executar(kTerceiros);
+        params.CNPJ_FIL = "17.432.896/0001-80";
+    }
+
+    static V Cadastros() {
+        return {"|0001|0|",
+                "|0150|T000401|GALVANIZACAO|1058|31762548000100||0674281930077|3106705||RUA DO ZINCO||||",
+                "|0190|KG|QUILOGRAMA|",
+                "|0190|PC|PECA|",
+                "|0200|501|BOBINA|||KG|01|72083990||||||",
+                "|0200|503|CHAPA GALVANIZADA|||PC|01|72104910||||||",
+                "|0200|9001|PARAFUSO|||PC|01|73181500||||||",
+                "|0200|9002|TRELICA DO OUTRO SISTEMA|||PC|04|73089010||||||",
+                "|0990|10|"};
+    }
+
+    // Grava o arquivo com o bloco 0 acima, o bloco K dado e o 9999; devolve o caminho.
+    std::string Arquivo(const V& blocoK) {
+        const std::string caminho = (pasta.caminho() / "OUTRO.TXT").string();
+        std::ofstream f(caminho, std::ios::binary | std::ios::trunc);
+        V linhas = {"|0000|018|0|01012024|31012024|INDUSTRIA TESTE LTDA|17432896000180||MG|1862491370083|3118601|||A|0|"};
+        for (const V& parte : {Cadastros(), blocoK}) linhas.insert(linhas.end(), parte.begin(), parte.end());
+        for (const std::string& l : linhas) f << l << "\r\n";
+        f << "|9999|" << linhas.size() + 1 << "|\r\n";
+        return caminho;
+    }
+
+    V GerarUnificado(const V& blocoK) {
+        arquivoUnificar = Arquivo(blocoK);
+        return teste::GeracaoTeste::Gerar({blocks::EtapasGeracao().front(), {"bloco K", blocks::GerarBlocoK},
+                                           {"0200", blocks::GravarCdsReg0200_E_Filhos}});
+    }
+};
+
+// Com o bloco K da geração: o K100 do arquivo é o dela; o estoque do mesmo item, tipo e participante
+// soma ao dela (o arquivo escritura os documentos que movimentaram a sua parte); o resto do arquivo
+// sai na ordem do leiaute, cada filho com o seu pai.
+TEST_F(BlocoKUnificadoTest, BlocoKDoArquivoSomadoAoDaGeracaoSemRepetirChave) {
+    const V k = {"|K001|0|",
+                 "|K010|1|",
+                 "|K100|01012024|31012024|",
+                 "|K200|31012024|501|2,500|0||",          // soma aos 10,000 da geração
+                 "|K200|31012024|501|1,000|1|T000401|",   // soma aos 40,000 na galvanização
+                 "|K200|31012024|503|4,000|0||",          // a chapa: outro item, sai com outro código
+                 "|K200|31012024|9001|7,000|0||",
+                 "|K220|15012024|9001|501|1,000000|1,000000|",
+                 "|K230|02012024|20012024|OP77|9002|5,000000|",
+                 "|K235|03012024|501|2,000000||",
+                 "|K235|04012024|9001|8,000000||",
+                 "|K280|31122023|9001|1,000||0||",
+                 "|K990|13|"};
+    const V linhas = GerarUnificado(k);
+    EXPECT_EQ(Bloco(linhas), (V{"|K001|0|",
+                                "|K010|1|",
+                                "|K100|01012024|31012024|",
+                                "|K200|31012024|501|12,500|0||",
+                                "|K200|31012024|501|41,000|1|T000401|",
+                                "|K200|31012024|503|30,000|2|C000101|",
+                                "|K200|31012024|503U|4,000|0||",
+                                "|K200|31012024|9001|7,000|0||",
+                                "|K220|15012024|9001|501|1,000000|1,000000|",
+                                "|K230|02012024|20012024|OP77|9002|5,000000|",
+                                "|K235|03012024|501|2,000000||",
+                                "|K235|04012024|9001|8,000000||",
+                                "|K280|31122023|9001|1,000||0||",
+                                "|K990|14|"}));
+    EXPECT_TRUE(std::ranges::any_of(linhas, [](const std::string& l) { return l.starts_with("|0200|503U|CHAPA GALVANIZADA|"); }));
+    // Cada linha do arquivo numa conta: as do bloco 0, K001, K010, K100 e K990 refeitos ou somados.
+    const blocks::TResumoUnificacao& r = g.estado.unificacao.resumo;
+    EXPECT_EQ(r.Total(), static_cast<int64_t>(Cadastros().size() + k.size() + 2));
+    EXPECT_EQ(r.somadas, 4 + 7) << "os 0200, o K100, os K200, o K220 e o K280";
+    EXPECT_EQ(r.copiadas, 3 + 3) << "0150, 0190, K230 e K235";
+}
+
+// Correções (K280) e reclassificações (K220) com a chave de uma linha da geração somam a ela.
+TEST_F(BlocoKUnificadoTest, CorrecaoEReclassificacaoDaMesmaChaveSomadas) {
+    erp.Executar(R"(
+INSERT INTO SAIDAMP (FILIAL_SMP, DOCTO_SMP, SERIE_SMP, DATA_SMP, MPRIMA_SMP, COR_SMP, TAMANHO_SMP, QTDE_SMP,
+    REG_SPED_K280_SMP, REG_SPED_K280_MES_ANO_SMP) VALUES (1, 50, '1', '2024-01-10', 501, '', '', 3, 'S', '12/2023');
+INSERT INTO MPRIMA (COD_MP, DESC_MP, UN_MP, TIPO_FISCAL_MP, CNBM_MP, CUSTO_MP) VALUES (9001, 'PARAFUSO', 'PC', '01', '73181500', 1);
+INSERT INTO ESTOQUE_MOV_INT (ID_MI, FILIAL_MI, TIPO_MOV_MI, DATA_MOV_MI) VALUES (1, 1, 'T', '2024-01-10');
+INSERT INTO ESTOQUE_MOV_INT_ITENS (ID_IT, ID_ESTOQUE_MOV_INT_IT, ENTSAI_IT, QTDE_IT, MPRIMA_IT) VALUES (1, 1, 'S', 1, 501);
+INSERT INTO ESTOQUE_MOV_INT_ITENS (ID_IT, ID_ESTOQUE_MOV_INT_IT, ENTSAI_IT, QTDE_IT, MPRIMA_IT) VALUES (2, 1, 'E', 1, 9001);
+)");
+    const V linhas = GerarUnificado({"|K001|0|", "|K010|1|", "|K100|01012024|31012024|",
+                                     "|K220|10012024|501|9001|2,000000|2,000000|",
+                                     "|K280|31122023|501|1,000||0||", "|K990|5|"});
+    const V k220 = Registros(linhas, "K220");
+    EXPECT_EQ(k220, V{"|K220|10012024|501|9001|3,000|3,000|"}) << "o 9001 do arquivo é o parafuso do ERP";
+    EXPECT_EQ(Registros(linhas, "K280"), V{"|K280|31122023|501||2,000|0||"}) << "3 para menos na geração, 1 para mais no arquivo";
+}
+
+// Sem o bloco K da geração, o do arquivo sai como veio, com os seus períodos.
+TEST_F(BlocoKUnificadoTest, SemOBlocoKDaGeracaoODoArquivoSaiComoVeio) {
+    params.GERAR_BLOCO_K = "N";
+    const V k = {"|K001|0|",
+                 "|K010|1|",
+                 "|K100|01012024|15012024|",
+                 "|K200|15012024|9001|3,000|0||",
+                 "|K230|02012024|10012024|OP77|9002|5,000000|",
+                 "|K235|03012024|9001|8,000000||",
+                 "|K100|16012024|31012024|",
+                 "|K200|31012024|9001|7,000|0||",
+                 "|K200|31012024|503|4,000|0||",
+                 "|K990|10|"};
+    const V linhas = GerarUnificado(k);
+    EXPECT_EQ(Bloco(linhas), k);
+}
+
+// O bloco K do arquivo que não cabe no da geração, ou que contradiz os seus períodos, é recusado
+// antes de qualquer linha ir para SPED_EFD.
+TEST_F(BlocoKUnificadoTest, BlocoKQueNaoCabeERecusadoComALinha) {
+    struct Caso {
+        const char* gerar;
+        V k;
+        std::string mensagem;  // em UTF-8
+    };
+    const Caso kCasos[] = {
+        {"S", {"|K001|0|", "|K010|1|", "|K100|01012024|15012024|", "|K990|4|"},
+         "linha 13: o K100 do arquivo vai de 01012024 a 15012024 e o bloco K da geração tem um K100 do período "
+         "inteiro: os períodos se sobreporiam. Para manter o bloco K do arquivo como veio, gere com o bloco K "
+         "desligado"},
+        {"E", {"|K001|0|", "|K010|1|", "|K100|01012024|31012024|", "|K990|4|"},
+         "linha 12: o bloco K do arquivo é de leiaute 1 (IND_TP_LEIAUTE do K010) e o da geração, ao qual ele é "
+         "somado, de leiaute 2."},
+        {"N", {"|K001|0|", "|K010|1|", "|K100|01012024|20012024|", "|K100|15012024|31012024|", "|K990|5|"},
+         "linha 14: o período do K100 (de 15012024 a 31012024) se sobrepõe ao de outro K100 do arquivo, de "
+         "01/01/2024 a 20/01/2024."},
+        {"N", {"|K001|0|", "|K010|1|", "|K100|01012024|01022024|", "|K990|4|"},
+         "linha 13: o período do K100 (de 01012024 a 01022024) não está dentro do período do arquivo."},
+        {"S", {"|K001|0|", "|K010|1|", "|K200|31012024|9001|7,000|0||", "|K990|4|"},
+         "linha 13: o K200 vem antes de qualquer K100"},
+        {"S", {"|K001|0|", "|K010|1|", "|K100|01012024|31012024|", "|K200|30012024|9001|7,000|0||", "|K990|5|"},
+         "linha 14: a data do estoque do K200 (30012024) não é a data final do seu K100 (31/01/2024)."},
+    };
+    for (const Caso& c : kCasos) {
+        params.GERAR_BLOCO_K = c.gerar;
+        try {
+            GerarUnificado(c.k);
+            ADD_FAILURE() << c.mensagem << ": a geração seguiu";
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find(util::W(c.mensagem)), std::string::npos) << util::Cp1252ParaUtf8(e.what());
+        }
+        EXPECT_EQ(sped.LinhasGravadas(), 0) << c.mensagem;
+    }
+}
+
+// Uma ordem de produção gerada com a chave de uma do arquivo (a ordem e o item) encerra a geração.
+TEST_F(BlocoKUnificadoTest, OrdemDoErpComAChaveDeUmaDoArquivoERecusada) {
+    arquivoUnificar = Arquivo({"|K001|0|", "|K010|1|", "|K100|01012024|31012024|",
+                               "|K230|02012024|20012024|OP77|9002|5,000000|", "|K990|5|"});
+    const core::EtapaGeracao ordem{"ordem do ERP", [](core::Geracao& g) {
+        core::TRegistroEFD r;
+        r.SetCampo("REG", "K230");
+        r.SetCampo("DT_INI_OP", "02012024");
+        r.SetCampo("DT_FIN_OP", "");
+        r.SetCampo("COD_DOC_OP", "OP77");
+        r.SetCampo("COD_ITEM", "9002");
+        r.SetCampo("QTD_ENC", "1,000000");
+        g.GravarRegistro(r);
+    }};
+    try {
+        teste::GeracaoTeste::Gerar({blocks::EtapasGeracao().front(), ordem});
+        ADD_FAILURE() << "a ordem sairia duas vezes";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find(util::W("O K230 do ERP do item 9002 (ordem OP77) tem a chave do K230 da "
+                                                     "linha 14 do arquivo a unificar")),
+                  std::string::npos)
+            << util::Cp1252ParaUtf8(e.what());
+    }
 }
 
 }  // namespace

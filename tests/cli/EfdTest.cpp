@@ -181,6 +181,7 @@ TEST_F(EfdTest, UnificaOArquivoDeOutroSistemaDaDemonstracao) {
     const std::string texto((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
     EXPECT_NE(texto.find("|C100|1|0|C000101|55|00|009|000009001|"), std::string::npos);
     EXPECT_NE(texto.find("|E111|MG020001|CREDITO PRESUMIDO DAS OBRAS|50,00|"), std::string::npos);
+    EXPECT_NE(texto.find("|9001|400,000|0||"), std::string::npos) << "o estoque do bloco K do arquivo";
     fs::remove(gerado);
 
     r = Efd("gerar " + Pasta() + " --filial 1 --periodo 03/2024 " + Saida() + " --unificar " + outro.string());
