@@ -23,6 +23,7 @@
 #include "blocks/bloco0/NaturezasObservacoes.h"
 #include "blocks/bloco0/Participantes.h"
 #include "blocks/bloco1/Bloco1.h"
+#include "blocks/bloco1/SubApuracao.h"
 #include "blocks/blocoE/ApuracaoIcms.h"
 #include "blocks/blocoE/ApuracaoDifal.h"
 #include "blocks/blocoE/ApuracaoIpi.h"
@@ -148,13 +149,13 @@ enum class Destino {
 
 constexpr std::string_view kCadastrosCopiados[] = {"0015", "0150", "0175", "0190", "0400",
                                                    "0450", "0460", "0500", "0600"};
-constexpr std::string_view kSomados[] = {"0200", "0205", "0210", "0220", "1010", "1400", "E110", "E111", "E115",
+constexpr std::string_view kSomados[] = {"0200", "0205", "0210", "0220", "1010", "1400", "1900", "1910", "1920",
+                                         "1921", "1922", "1923", "1925", "1926", "E110", "E111", "E115",
                                          "E200", "E210", "E220", "E250", "E300", "E310", "E311", "E316",
                                          "E510", "H005"};
 constexpr std::string_view kRefeitos[] = {"0001", "0002", "0005", "0100", "0990", "E100", "E116", "E500", "E520"};
-// Registros do bloco 1 que a geração monta de totais próprios e que ainda não soma aos de um arquivo.
-constexpr std::string_view kBloco1NaoSomados[] = {"1601", "1900", "1910", "1920", "1921", "1922",
-                                                  "1923", "1925", "1926"};
+// Registro do bloco 1 que a geração monta de totais próprios e que ainda não soma aos de um arquivo.
+constexpr std::string_view kBloco1NaoSomado = "1601";
 
 bool Em(std::string_view codigo, std::span<const std::string_view> lista) {
     return std::ranges::find(lista, codigo) != lista.end();
@@ -178,7 +179,7 @@ std::optional<Destino> DestinoDoRegistro(std::string_view c, bool blocoKGerado) 
     if (Em(c, kCadastrosCopiados)) return Destino::Copiada;
     if (c.starts_with('C') || c.starts_with('D')) return Destino::Copiada;
     if (c == "H010" || c == "H020" || c == "H030") return Destino::Copiada;
-    if (c.starts_with('1') && !Em(c, kBloco1NaoSomados)) return Destino::Copiada;
+    if (c.starts_with('1') && c != kBloco1NaoSomado) return Destino::Copiada;
     return std::nullopt;
 }
 
@@ -190,7 +191,6 @@ std::string MotivoSemDestino(std::string_view c) {
                        : c.starts_with("E1") ? "as informações dos ajustes da apuração (E112, E113)"
                        : c.starts_with('G') || c == "0300" || c == "0305" ? "o controle do crédito do ativo (CIAP)"
                        : c.starts_with('B')                               ? "a escrituração do ISS (bloco B)"
-                       : c.starts_with("19") ? "a sub-apuração do ICMS (1900 a 1926)"
                        : c == "1601"         ? "as operações com instrumentos de pagamento (1601)"
                                              : "esse registro";
     return W(fmt::format("o registro {} não pode ser unificado: a geração não junta {} de outro arquivo aos "
@@ -449,6 +449,50 @@ void ConferirBlocoK(const core::Geracao& g, const Linha& l, std::vector<std::pai
                        W(fmt::format(") não é a data final do seu K100 ({}).", periodos.back().second.Texto())));
 }
 
+// O que a primeira leitura sabe das sub-apurações do ICMS do arquivo.
+struct SubApuracoesLidas {
+    std::string indicadores;  // os IND_APUR_ICMS dos 1900 já lidos
+    bool periodo = false;     // o 1900 em curso já tem o seu 1910
+    bool ajuste = false;      // o 1900 em curso já tem um 1921
+};
+
+// Cada sub-apuração do arquivo soma à da geração do mesmo indicador, que é do período inteiro: a do
+// arquivo é desse período (um 1910 só), e os filhos vêm depois do seu 1900 (os 1922 e 1923, do seu
+// 1921).
+void ConferirSubApuracao(const core::Geracao& g, const Linha& l, SubApuracoesLidas& lidas) {
+    const std::string_view c = l.Codigo();
+    if (!c.starts_with("19") || c == "1990") return;
+    if (c == "1900") {
+        const std::string_view indicador = l.campos[1];
+        if (indicador.size() != 1 || indicador[0] < '3' || indicador[0] > '8')
+            Recusar(l, W("o indicador da sub-apuração do 1900 (\"") + std::string(indicador) +
+                           W("\") não é um de 3 a 8."));
+        if (lidas.indicadores.find(indicador[0]) != std::string::npos)
+            Recusar(l, W(fmt::format("a sub-apuração {} aparece em dois 1900 do arquivo.", indicador)));
+        lidas.indicadores += indicador[0];
+        lidas.periodo = lidas.ajuste = false;
+        return;
+    }
+    if (lidas.indicadores.empty())
+        Recusar(l, W(fmt::format("o {} vem antes de qualquer 1900: não há sub-apuração a que ele pertença.", c)));
+    if (c == "1910") {
+        if (lidas.periodo)
+            Recusar(l, W("a sub-apuração tem mais de um período (1910) no arquivo; a da geração, à qual ela é somada, "
+                         "é do período inteiro. Junte os períodos no outro sistema e gere de novo."));
+        lidas.periodo = true;
+        if (LerDataEFD(l.campos[1]) != g.params.DATA_INI.SoData() || LerDataEFD(l.campos[2]) != g.params.DATA_FIM.SoData())
+            Recusar(l, W("a sub-apuração do arquivo vai de ") + std::string(l.campos[1]) + W(" a ") +
+                           std::string(l.campos[2]) +
+                           W(", não do período inteiro, como a da geração, à qual ela é somada. Junte os períodos no "
+                             "outro sistema e gere de novo."));
+    }
+    if (c == "1921") lidas.ajuste = true;
+    if ((c == "1922" || c == "1923") && !lidas.ajuste)
+        Recusar(l, W(fmt::format("o {} vem antes de qualquer 1921 da sua sub-apuração: não há ajuste a que ele "
+                                 "pertença.",
+                                 c)));
+}
+
 // O que a primeira leitura promete à segunda.
 struct Promessa {
     LeitorUnificacao::Resumo resumo;
@@ -530,6 +574,7 @@ Promessa ConferirArquivo(core::Geracao& g, LeitorUnificacao& leitor, Conferencia
     Promessa p;
     bool temItem = false, temInventario = false, temApuracaoST = false, temApuracaoDifal = false;
     std::vector<std::pair<DataHora, DataHora>> periodosK;
+    SubApuracoesLidas subApuracoes;
     Linha l;
     p.resumo = leitor.Percorrer([&](int64_t numero, std::string_view texto) {
         l.numero = numero, l.texto = texto;
@@ -562,6 +607,7 @@ Promessa ConferirArquivo(core::Geracao& g, LeitorUnificacao& leitor, Conferencia
         ConferirInventario(g, l);
         ConferirApuracaoPorUF(g, l);
         ConferirBlocoK(g, l, periodosK);
+        ConferirSubApuracao(g, l, subApuracoes);
         if (codigo == "0150")
             p.participantes.try_emplace(std::string(l.campos[1]), std::string(l.campos[4]), std::string(l.campos[5]));
         if (codigo == "9999") {
@@ -579,11 +625,12 @@ Promessa ConferirArquivo(core::Geracao& g, LeitorUnificacao& leitor, Conferencia
     return p;
 }
 
-// O que uma linha somada herda das anteriores: o ID do último 0200 e a UF do último E200 e do
-// último E300.
+// O que uma linha somada herda das anteriores: o ID do último 0200, a UF do último E200 e do último
+// E300 e o indicador do último 1900.
 struct Pais {
     int item = 0;
     std::string uf, ufDifal;
+    char subApuracao = 0;
 };
 
 // As obrigações do E250 e do E316 têm os mesmos campos.
@@ -682,6 +729,16 @@ void Somar(core::Geracao& g, const TUnificacaoEmCurso& u, const Linha& l, Pais& 
                      {DinheiroDoArquivo(campo(3)), DinheiroDoArquivo(campo(4)), DinheiroDoArquivo(campo(5))});
     } else if (codigo == "H005") {
         AbrirInventarioUnificado(g, data(1), campo(3), DinheiroDoArquivo(campo(2)));
+    } else if (codigo == "1900") {
+        pais.subApuracao = l.campos[1][0];
+        AbrirSubApuracaoUnificada(g, pais.subApuracao, campo(2));
+    } else if (codigo == "1920") {
+        std::array<Dinheiro, 12> valores;
+        for (size_t i = 0; i < valores.size(); ++i) valores[i] = DinheiroDoArquivo(campo(i + 1));
+        AcumularSubApuracaoUnificada(g, pais.subApuracao, valores);
+    } else if (codigo.starts_with("192")) {  // 1921 a 1926 saem como vieram; o 1910 é o da geração
+        GuardarLinhaSubApuracaoUnificada(g, pais.subApuracao, codigo, l.texto,
+                                         codigo == "1926" ? DinheiroDoArquivo(campo(2)) : Dinheiro{});
     } else if (codigo == "K200" || codigo == "K220" || codigo == "K280") {
         GuardarLinhaKUnificada(g, LinhaK(l, u.participantes));
     }  // o K100 do arquivo é o da geração
@@ -797,7 +854,7 @@ void GravarLinhaUnificada(core::Geracao& g, std::string_view codigo, std::string
     Linha l{.numero = 0, .texto = linha, .campos = {}};
     Dividir(l);
     const Conferencia::Formato& f = u.conferencia.Conferir(l);
-    if (CitaItens(f)) {
+    if (!f.itens.empty()) {  // também as somadas que saem como vieram (K200, 1923)
         u.guardadas.push_back({g.sped.ReservarLinha(codigo), std::string(codigo), std::string(linha)});
         return;
     }

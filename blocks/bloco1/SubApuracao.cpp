@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "blocks/Unificacao.h"
 #include "core/Formatacao.h"
 #include "core/Geracao.h"
 #include "core/RegistroEFD.h"
@@ -27,6 +28,17 @@ Dinheiro EmCentavos(Dinheiro valor) {
 
 constexpr Dinheiro kZero{};
 
+// Saldo apurado, ICMS a recolher e saldo credor pelas fórmulas do 1920: um saldo credor nunca vai a
+// recolher.
+TSubApuracao RefazerSaldos(TSubApuracao s) {
+    const Dinheiro saldo = s.debitos + s.ajusteDebitos + s.estornosCreditos -
+                           (s.creditos + s.ajusteCreditos + s.estornosDebitos + s.saldoCredorAnterior);
+    s.saldoApurado = std::max(saldo, kZero);
+    s.recolher = std::max(s.saldoApurado - s.deducoes, kZero);
+    s.saldoCredorTransportar = std::max(kZero - saldo, kZero);
+    return s;
+}
+
 }  // namespace
 
 TSubApuracao CalcularSubApuracao(const TTotaisSubApuracao& t, bool retEcommerce, Dinheiro ret) {
@@ -36,11 +48,18 @@ TSubApuracao CalcularSubApuracao(const TTotaisSubApuracao& t, bool retEcommerce,
                    .debitosEspeciais = t.debitosEspeciais};
     // O crédito presumido que deixa a recolher só o RET; débitos que não chegam a ele não têm ajuste.
     if (retEcommerce) s.ajusteCreditos = std::max(t.debitos - (t.creditos + EmCentavos(ret)), kZero);
-    const Dinheiro saldo = t.debitos - (t.creditos + s.ajusteCreditos);
-    s.saldoApurado = std::max(saldo, kZero);
-    s.recolher = std::max(s.saldoApurado - t.deducoes, kZero);
-    s.saldoCredorTransportar = std::max(kZero - saldo, kZero);
-    return s;
+    return RefazerSaldos(s);
+}
+
+TSubApuracao SomarSubApuracao(TSubApuracao s, const std::array<Dinheiro, 12>& doArquivo) {
+    // Os campos somados; o saldo apurado (8), o ICMS a recolher (10) e o saldo credor (11) são refeitos.
+    Dinheiro* somados[] = {&s.debitos,         &s.ajusteDebitos,   &s.estornosCreditos,
+                           &s.creditos,        &s.ajusteCreditos,  &s.estornosDebitos,
+                           &s.saldoCredorAnterior};
+    for (size_t i = 0; i < std::size(somados); ++i) *somados[i] += doArquivo[i];
+    s.deducoes += doArquivo[8];
+    s.debitosEspeciais += doArquivo[11];
+    return RefazerSaldos(s);
 }
 
 DataHora VencimentoSubApuracao(const DataHora& inicio) {
@@ -56,15 +75,28 @@ char IndicadorRet(const core::TParametros& p) {
     return codigo.size() >= 4 && codigo[3] >= '3' && codigo[3] <= '8' ? codigo[3] : '3';
 }
 
-void GravarGrupo(core::Geracao& g, char indicador, const TTotaisSubApuracao& totais) {
+// As linhas de um arquivo unificado, como vieram (com os códigos de participante e de item que
+// a unificação trocou).
+void GravarLinhasUnificadas(core::Geracao& g, const std::vector<std::pair<std::string, std::string>>& linhas) {
+    for (const auto& [codigo, linha] : linhas) GravarLinhaUnificada(g, codigo, linha);
+}
+
+// O grupo do indicador com os totais dos documentos do ERP ('totais') e a sub-apuração de um
+// arquivo unificado ('arquivo'), um dos dois ou os dois; com os dois, a descrição é a da geração.
+void GravarGrupo(core::Geracao& g, char indicador, const TTotaisSubApuracao* totais,
+                 const TSubApuracaoUnificada* arquivo) {
     const core::TParametros& p = g.params;
-    const bool ret = indicador == IndicadorRet(p);
+    const bool ret = totais && indicador == IndicadorRet(p);
     const bool ecommerce = ret && p.RET_ECOMMERCE;
     const std::string descricao =
-        !ret ? util::W("Apuração em separado ") + std::to_string(indicador - '2')
-             : util::W(p.RET_ECOMMERCE ? "Cálculo icms RET ECommerce" : "Cálculo icms RET calçados");
-    const TSubApuracao s = CalcularSubApuracao(totais, ecommerce, g.estado.blocoC.retEcommerce);
+        !totais ? arquivo->descricao
+        : !ret  ? util::W("Apuração em separado ") + std::to_string(indicador - '2')
+                : util::W(p.RET_ECOMMERCE ? "Cálculo icms RET ECommerce" : "Cálculo icms RET calçados");
+    TSubApuracao s = totais ? CalcularSubApuracao(*totais, ecommerce, g.estado.blocoC.retEcommerce) : TSubApuracao{};
+    if (arquivo) s = SomarSubApuracao(s, arquivo->valores1920);
     auto valor = [](Dinheiro v) { return FormatarValor(v, 2); };
+    // Os campos que só um arquivo unificado preenche saem como "0" sem ele.
+    auto valorOuZero = [&](Dinheiro v) { return v == kZero ? std::string("0") : valor(v); };
 
     core::TRegistroEFD r;
     r.SetCampo("REG", "1900");
@@ -81,12 +113,12 @@ void GravarGrupo(core::Geracao& g, char indicador, const TTotaisSubApuracao& tot
     r.Clear();
     r.SetCampo("REG", "1920");
     r.SetCampo("VL_TOT_TRANSF_DEBITOS_OA", valor(s.debitos));
-    r.SetCampo("VL_TOT_AJ_DEBITOS_OA", "0");
-    r.SetCampo("VL_ESTORNOS_CRED_OA", "0");
+    r.SetCampo("VL_TOT_AJ_DEBITOS_OA", valorOuZero(s.ajusteDebitos));
+    r.SetCampo("VL_ESTORNOS_CRED_OA", valorOuZero(s.estornosCreditos));
     r.SetCampo("VL_TOT_TRANSF_CREDITOS_OA", valor(s.creditos));
     r.SetCampo("VL_TOT_AJ_CREDITOS_OA", valor(s.ajusteCreditos));
-    r.SetCampo("VL_ESTORNOS_DEB_OA", "0");
-    r.SetCampo("VL_SLD_CREDOR_ANT_OA", "0");
+    r.SetCampo("VL_ESTORNOS_DEB_OA", valorOuZero(s.estornosDebitos));
+    r.SetCampo("VL_SLD_CREDOR_ANT_OA", valorOuZero(s.saldoCredorAnterior));
     r.SetCampo("VL_SLD_APURADO_OA", valor(s.saldoApurado));
     r.SetCampo("VL_TOT_DED", valor(s.deducoes));
     r.SetCampo("VL_ICMS_RECOLHER_OA", valor(s.recolher));
@@ -94,17 +126,31 @@ void GravarGrupo(core::Geracao& g, char indicador, const TTotaisSubApuracao& tot
     r.SetCampo("DEB_ESP_OA", valor(s.debitosEspeciais));
     g.GravarRegistro(r);
 
-    if (s.ajusteCreditos > kZero) {
+    // O crédito presumido do RET do comércio eletrônico é só da geração.
+    const Dinheiro ajusteRet = s.ajusteCreditos - (arquivo ? arquivo->valores1920[4] : kZero);
+    if (ajusteRet > kZero) {
         r.Clear();
         r.SetCampo("REG", "1921");
         r.SetCampo("COD_AJ_APUR", "MG020002");
         r.SetCampo("DESCR_COMPL_AJ", "");
-        r.SetCampo("VL_AJ_APUR", valor(s.ajusteCreditos));
+        r.SetCampo("VL_AJ_APUR", valor(ajusteRet));
         g.GravarRegistro(r);
     }
+    if (arquivo) {
+        GravarLinhasUnificadas(g, arquivo->ajustes);
+        GravarLinhasUnificadas(g, arquivo->declaratorios);
+        GravarLinhasUnificadas(g, arquivo->obrigacoes);
+    }
 
-    // Sem imposto a recolher nem débito especial não há obrigação.
-    const Dinheiro obrigacao = s.recolher + s.debitosEspeciais;
+    // As obrigações do arquivo saem como vieram; a da geração é o que falta delas ao ICMS a recolher
+    // mais o débito especial. Sem nada a recolher não há obrigação.
+    const Dinheiro doArquivo = arquivo ? arquivo->totalObrigacoes : kZero;
+    const Dinheiro obrigacao = s.recolher + s.debitosEspeciais - doArquivo;
+    if (obrigacao < kZero)
+        g.AdicionarErro("1926",
+                        "As obrigações da sub-apuração {} (1926) do arquivo unificado somam {} e o ICMS a recolher "
+                        "mais o débito especial (1920) é {}: corrija as obrigações no arquivo e gere de novo.",
+                        indicador, valor(doArquivo), valor(s.recolher + s.debitosEspeciais));
     if (obrigacao <= kZero) return;
     r.Clear();
     r.SetCampo("REG", "1926");
@@ -124,7 +170,32 @@ void GravarGrupo(core::Geracao& g, char indicador, const TTotaisSubApuracao& tot
 
 // Todo indicador que um ajuste dos documentos citou tem o seu grupo, também sem valores.
 void GravarSubApuracao(core::Geracao& g) {
-    for (const auto& [indicador, totais] : g.estado.blocoC.subApuracoes) GravarGrupo(g, indicador, totais);
+    const auto& daGeracao = g.estado.blocoC.subApuracoes;
+    const auto& doArquivo = g.estado.bloco1.subApuracoesUnificadas;
+    for (char indicador = '3'; indicador <= '8'; ++indicador) {
+        const auto totais = daGeracao.find(indicador);
+        const auto arquivo = doArquivo.find(indicador);
+        if (totais == daGeracao.end() && arquivo == doArquivo.end()) continue;
+        GravarGrupo(g, indicador, totais == daGeracao.end() ? nullptr : &totais->second,
+                    arquivo == doArquivo.end() ? nullptr : &arquivo->second);
+    }
+}
+
+void AbrirSubApuracaoUnificada(core::Geracao& g, char indicador, const std::string& descricao) {
+    g.estado.bloco1.subApuracoesUnificadas[indicador].descricao = descricao;
+}
+
+void AcumularSubApuracaoUnificada(core::Geracao& g, char indicador, const std::array<Dinheiro, 12>& valores1920) {
+    std::array<Dinheiro, 12>& valores = g.estado.bloco1.subApuracoesUnificadas[indicador].valores1920;
+    for (size_t i = 0; i < valores.size(); ++i) valores[i] += valores1920[i];
+}
+
+void GuardarLinhaSubApuracaoUnificada(core::Geracao& g, char indicador, std::string_view codigo, std::string_view linha,
+                                      Dinheiro valorObrigacao) {
+    TSubApuracaoUnificada& s = g.estado.bloco1.subApuracoesUnificadas[indicador];
+    auto& destino = codigo == "1926" ? s.obrigacoes : codigo == "1925" ? s.declaratorios : s.ajustes;
+    destino.emplace_back(codigo, linha);
+    s.totalObrigacoes += valorObrigacao;
 }
 
 }  // namespace blocks

@@ -144,7 +144,14 @@ void GravarArquivoOutroSistema(const std::filesystem::path& pasta, const DataHor
             {"G001", {}},
             {"H001", {}},
             {"K001", BlocoK(inicio, dia(1), dia(fim.dia))},
-            {"1001", {"|1010|N|N|N|N|S|N|N|N|N|N|N|N|N|", "|1400|9001|3106200|1000,00|"}},
+            {"1001",
+             {"|1010|N|N|N|N|S|N|N|N|N|N|N|N|N|", "|1400|9001|3106200|1000,00|",
+              // Uma apuração em separado das obras, com o saldo credor do mês anterior.
+              "|1900|4|APURACAO EM SEPARADO DAS OBRAS|", fmt::format("|1910|{}|{}|", dia(1), dia(fim.dia)),
+              "|1920|0,00|300,00|0,00|0,00|0,00|0,00|100,00|200,00|0,00|200,00|0,00|0,00|",
+              "|1921|MG000003|DIFERENCA DE ALIQUOTA DAS OBRAS|300,00|",
+              fmt::format("|1926|000|200,00|15{:02}{:04}|2196||||APURACAO DAS OBRAS|{:02}{:04}|", vencimento.mes,
+                          vencimento.ano, m.Mes(), m.Ano())}},
         });
 
     const std::filesystem::path caminho = pasta / NomeArquivoOutroSistema(mes);

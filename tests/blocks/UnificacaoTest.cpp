@@ -22,6 +22,7 @@
 #include "blocks/blocoE/ApuracaoDifal.h"
 #include "blocks/blocoE/ApuracaoIcms.h"
 #include "blocks/blocoE/ApuracaoST.h"
+#include "blocks/bloco1/Bloco1.h"
 #include "core/ArquivoTxt.h"
 #include "tests/support/GeracaoTeste.h"
 #include "util/Texto1252.h"
@@ -412,6 +413,13 @@ TEST_F(UnificacaoTest, ArquivosRecusadosComMensagemSemGravarNadaNemEscreverArqui
                                                           "|E313|C000001|55|1||10|||05022024||1,00|"}),
          "linha 3: o registro E313 não pode ser unificado: a geração não junta as informações dos ajustes da "
          "apuração do DIFAL e do FCP"},
+        {"sub-apuração de parte do período", montar(k0000, {"|1900|3|OUTRA|", "|1910|01022024|15022024|"}),
+         "linha 3: a sub-apuração do arquivo vai de 01022024 a 15022024, não do período inteiro"},
+        {"sub-apuração repetida", montar(k0000, {"|1900|3|OUTRA|", "|1900|3|DE NOVO|"}),
+         "linha 3: a sub-apuração 3 aparece em dois 1900 do arquivo"},
+        {"informação do ajuste da sub-apuração sem o ajuste",
+         montar(k0000, {"|1900|3|OUTRA|", "|1910|01022024|29022024|", "|1922|123||||DOC|"}),
+         "linha 4: o 1922 vem antes de qualquer 1921 da sua sub-apuração"},
         {"IPI com saldo anterior", montar(k0000, {"|E500|0|01022024|29022024|", "|E520|10,00|0,00|0,00|0,00|0,00|10,00|0,00|"}),
          "linha 3: a apuração do IPI do arquivo tem saldo credor anterior"},
         {"inventário depois do período", montar(k0000, {"|H005|01032024|0,00|01|"}),
@@ -748,6 +756,61 @@ TEST_F(UnificacaoTest, ArquivoGrandeEntraInteiroSemRepetirNemPerderLinha) {
     EXPECT_EQ(r.Total(), static_cast<int64_t>(corpo.size()) + 2);
     EXPECT_EQ(r.copiadas, static_cast<int64_t>(3 * kNotas + 15))
         << "as notas com os filhos e os cadastros (0150, 0190, 0400, 0450, 0460, 0500), D100 e filhos, H010";
+}
+
+}  // namespace
+
+namespace {
+
+// A sub-apuração do ICMS do arquivo somada à da geração do mesmo indicador: os valores do 1920 dele
+// somados, os saldos refeitos pelas fórmulas, os ajustes (com as suas informações), os declaratórios
+// e as obrigações como vieram, e a obrigação da geração com o que falta; uma só do arquivo sai com
+// a descrição dele.
+TEST_F(UnificacaoTest, SubApuracaoDoArquivoSomadaADaGeracaoPorIndicador) {
+    const V corpo = {
+        "|0001|0|",
+        kOutroSistema[1],  // C000001, citado no 1923
+        "|0200|9001|PARAFUSO DO OUTRO SISTEMA|||UN|04|73181500||||18,00||",
+        "|0990|4|",
+        "|1001|0|",
+        "|1900|3|APURACAO DO OUTRO SISTEMA|",
+        "|1910|01022024|29022024|",
+        // 50 + 10 de débitos; 20 + 5 de créditos e 8 de saldo credor anterior: 27 apurados, 2 de
+        // dedução, 25 a recolher e 3 de débito especial.
+        "|1920|50,00|10,00|0,00|20,00|5,00|0,00|8,00|27,00|2,00|25,00|0,00|3,00|",
+        "|1921|MG000001|OUTRO DEBITO|10,00|",
+        "|1922|123||||DOC|",
+        "|1921|MG020001|OUTRO CREDITO|5,00|",
+        "|1923|C000001|55|2||124|05022024|9001|5,00||",
+        "|1925|MG000002|1,00|DECLARATORIO|",
+        "|1926|000|25,00|15032024|2196||||OUTRO|022024|",
+        "|1926|090|3,00|15032024|2196||||ESPECIAL|022024|",
+        "|1900|5|SOMENTE NO ARQUIVO|",
+        "|1910|01022024|29022024|",
+        "|1920|40,00|0|0|0,00|0,00|0|0|40,00|0,00|40,00|0,00|0,00|",
+        "|1926|000|40,00|15032024|2196||||SO ARQUIVO|022024|",
+        "|1990|16|",
+    };
+    arquivoUnificar = Arquivo(corpo);
+    const core::EtapaGeracao ajustesDaGeracao{"ajustes dos documentos da geração", [](core::Geracao& g) {
+        g.estado.blocoC.subApuracoes['3'] = {.debitos = core::Dinheiro::DeReal(100), .creditos = core::Dinheiro::DeReal(30)};
+    }};
+    const V linhas = Gerar({blocks::EtapasGeracao().front(), ajustesDaGeracao, {"bloco 1", blocks::GerarBloco1}});
+    V grupos;
+    for (const std::string& l : linhas)
+        if (l.starts_with("|19") && !l.starts_with("|1990|")) grupos.push_back(l);
+    const std::string ret = util::W("Cálculo icms RET calçados");
+    // 150 + 10 de débitos; 50 + 5 de créditos e 8 de saldo anterior: 97 apurados, 95 a recolher; a
+    // obrigação da geração é o que falta das do arquivo (25 e 3) aos 98: 70, a mesma sem o arquivo.
+    EXPECT_EQ(grupos, (V{"|1900|3|" + ret + "|", "|1910|01022024|29022024|",
+                         "|1920|150,00|10,00|0|50,00|5,00|0|8,00|97,00|2,00|95,00|0,00|3,00|", corpo[8], corpo[9],
+                         corpo[10], corpo[11], corpo[12], corpo[13], corpo[14],
+                         "|1926|000|70,00|15032024|2196||||" + ret + "|022024|", corpo[15], corpo[16], corpo[17],
+                         corpo[18]}));
+    EXPECT_TRUE(std::ranges::none_of(erros.Erros(), [](const core::TErro& e) { return e.REG == "1926"; }));
+    const blocks::TResumoUnificacao& r = g.estado.unificacao.resumo;
+    EXPECT_EQ(r.Total(), static_cast<int64_t>(corpo.size()) + 2);
+    EXPECT_EQ(r.somadas, 1 + 14) << "o 0200 e as linhas dos 1900";
 }
 
 }  // namespace
