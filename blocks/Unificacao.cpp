@@ -30,6 +30,7 @@
 #include "blocks/blocoE/ApuracaoST.h"
 #include "blocks/blocoH/BlocoH.h"
 #include "blocks/blocoK/BlocoKUnificado.h"
+#include "core/Formatacao.h"
 #include "core/Geracao.h"
 #include "core/leiaute/Leiaute.h"
 #include "util/Documentos.h"
@@ -152,8 +153,8 @@ constexpr std::string_view kCadastrosCopiados[] = {"0015", "0150", "0175", "0190
 constexpr std::string_view kSomados[] = {"0200", "0205", "0210", "0220", "1010", "1400", "1900", "1910", "1920",
                                          "1921", "1922", "1923", "1925", "1926", "E110", "E111", "E115",
                                          "E200", "E210", "E220", "E250", "E300", "E310", "E311", "E316",
-                                         "E510", "H005"};
-constexpr std::string_view kRefeitos[] = {"0001", "0002", "0005", "0100", "0990", "E100", "E116", "E500", "E520"};
+                                         "E510", "E520", "E530", "E531", "H005"};
+constexpr std::string_view kRefeitos[] = {"0001", "0002", "0005", "0100", "0990", "E100", "E116", "E500"};
 // Registro do bloco 1 que a geração monta de totais próprios e que ainda não soma aos de um arquivo.
 constexpr std::string_view kBloco1NaoSomado = "1601";
 
@@ -187,7 +188,6 @@ std::optional<Destino> DestinoDoRegistro(std::string_view c, bool blocoKGerado) 
 std::string MotivoSemDestino(std::string_view c) {
     const char* oQue = c.starts_with("E2")   ? "as informações dos ajustes da apuração do ICMS-ST (E230, E240)"
                        : c.starts_with("E3") ? "as informações dos ajustes da apuração do DIFAL e do FCP (E312, E313)"
-                       : c.starts_with("E5") ? "os ajustes da apuração do IPI (E530, E531)"
                        : c.starts_with("E1") ? "as informações dos ajustes da apuração (E112, E113)"
                        : c.starts_with('G') || c == "0300" || c == "0305" ? "o controle do crédito do ativo (CIAP)"
                        : c.starts_with('B')                               ? "a escrituração do ISS (bloco B)"
@@ -362,15 +362,46 @@ void ConferirDocumentoGerado(core::Geracao& g, const core::TRegistroEFD& r) {
     }
 }
 
-// Os totais da apuração do IPI que a geração refaz só a partir dos E510: um arquivo com saldo
-// anterior, ajustes ou apuração decendial não cabe neles.
+// A apuração do IPI do arquivo soma à da geração, que é mensal: uma decendial não cabe nela.
 void ConferirTotalRefeito(const Linha& l) {
-    const auto zero = [](std::string_view v) { return v.empty() || DinheiroDoArquivo(v) == Dinheiro{}; };
     if (l.Codigo() == "E500" && l.campos[1] != "0")
         Recusar(l, W("a apuração do IPI do arquivo não é mensal (IND_APUR diferente de 0), e a da geração é."));
-    if (l.Codigo() == "E520" && !(zero(l.campos[1]) && zero(l.campos[4]) && zero(l.campos[5])))
-        Recusar(l, W("a apuração do IPI do arquivo tem saldo credor anterior ou outros débitos e créditos (E520), "
-                     "que a geração não soma aos seus: lance-os no ERP e tire-os do arquivo."));
+}
+
+// O que a primeira leitura sabe da apuração do IPI do arquivo: o E520 (a linha e os outros débitos
+// e créditos dele) e as somas dos ajustes (E530) a débito e a crédito.
+struct IpiLido {
+    Linha e520;
+    Dinheiro outrosDebitos, outrosCreditos, ajustesDebito, ajustesCredito;
+    bool ajuste = false;  // já houve um E530
+};
+
+// Os outros débitos e créditos do E520 do arquivo são os seus ajustes (E530), que a geração leva
+// ao E520 dela: um valor que os ajustes não explicam se perderia.
+void ConferirIpi(const Linha& l, IpiLido& ipi) {
+    const std::string_view c = l.Codigo();
+    if (c == "E520") {
+        ipi.e520 = {.numero = l.numero, .texto = {}, .campos = {}};
+        ipi.outrosDebitos += DinheiroDoArquivo(l.campos[4]);
+        ipi.outrosCreditos += DinheiroDoArquivo(l.campos[5]);
+    } else if (c == "E530") {
+        if (!ipi.e520.numero) Recusar(l, W("o E530 vem antes de qualquer E520: não há apuração a que ele pertença."));
+        ipi.ajuste = true;
+        (l.campos[1] == "0" ? ipi.ajustesDebito : ipi.ajustesCredito) += DinheiroDoArquivo(l.campos[2]);
+    } else if (c == "E531" && !ipi.ajuste) {
+        Recusar(l, W("o E531 vem antes de qualquer E530: não há ajuste a que ele pertença."));
+    }
+}
+
+void ConferirAjustesIpi(const IpiLido& ipi) {
+    if (ipi.outrosDebitos == ipi.ajustesDebito && ipi.outrosCreditos == ipi.ajustesCredito) return;
+    Recusar(ipi.e520, W(fmt::format("o E520 do arquivo tem {} de outros débitos e {} de outros créditos, e os "
+                                    "ajustes (E530) dele somam {} a débito e {} a crédito: o que eles não explicam "
+                                    "se perderia na apuração da geração. Acerte os E530 no outro sistema e gere de "
+                                    "novo.",
+                                    core::FormatarValor(ipi.outrosDebitos, 2), core::FormatarValor(ipi.outrosCreditos, 2),
+                                    core::FormatarValor(ipi.ajustesDebito, 2),
+                                    core::FormatarValor(ipi.ajustesCredito, 2))));
 }
 
 // As apurações por UF do arquivo (ICMS-ST, DIFAL e FCP) são somadas às da geração, que são do
@@ -575,6 +606,7 @@ Promessa ConferirArquivo(core::Geracao& g, LeitorUnificacao& leitor, Conferencia
     bool temItem = false, temInventario = false, temApuracaoST = false, temApuracaoDifal = false;
     std::vector<std::pair<DataHora, DataHora>> periodosK;
     SubApuracoesLidas subApuracoes;
+    IpiLido ipi;
     Linha l;
     p.resumo = leitor.Percorrer([&](int64_t numero, std::string_view texto) {
         l.numero = numero, l.texto = texto;
@@ -608,6 +640,7 @@ Promessa ConferirArquivo(core::Geracao& g, LeitorUnificacao& leitor, Conferencia
         ConferirApuracaoPorUF(g, l);
         ConferirBlocoK(g, l, periodosK);
         ConferirSubApuracao(g, l, subApuracoes);
+        ConferirIpi(l, ipi);
         if (codigo == "0150")
             p.participantes.try_emplace(std::string(l.campos[1]), std::string(l.campos[4]), std::string(l.campos[5]));
         if (codigo == "9999") {
@@ -622,6 +655,7 @@ Promessa ConferirArquivo(core::Geracao& g, LeitorUnificacao& leitor, Conferencia
     if (!p.resumo.fim)
         throw std::runtime_error(W(fmt::format(
             "O arquivo a unificar termina na linha {} sem o registro 9999: está incompleto.", p.resumo.linhas)));
+    ConferirAjustesIpi(ipi);
     return p;
 }
 
@@ -727,6 +761,12 @@ void Somar(core::Geracao& g, const TUnificacaoEmCurso& u, const Linha& l, Pais& 
     } else if (codigo == "E510") {
         AcumularE510(g, campo(1), campo(2),
                      {DinheiroDoArquivo(campo(3)), DinheiroDoArquivo(campo(4)), DinheiroDoArquivo(campo(5))});
+    } else if (codigo == "E520") {  // débitos, créditos, ajustes e saldos vêm dos E510 e E530
+        AcumularE520Unificado(g, DinheiroDoArquivo(campo(1)));
+    } else if (codigo == "E530") {
+        GuardarE530Unificado(g, codigo, l.texto, l.campos[1], DinheiroDoArquivo(campo(2)));
+    } else if (codigo == "E531") {
+        GuardarE530Unificado(g, codigo, l.texto, "", Dinheiro{});
     } else if (codigo == "H005") {
         AbrirInventarioUnificado(g, data(1), campo(3), DinheiroDoArquivo(campo(2)));
     } else if (codigo == "1900") {

@@ -113,6 +113,10 @@ struct TApuracao {
     std::map<std::string, TRegE310Unificado> E310Unificado;
     std::map<std::tuple<std::string, std::string, std::string>, Dinheiro> E311Unificado;
     std::vector<TRegE250> E316Unificado;
+    // A apuração do IPI de um arquivo unificado: o saldo credor anterior (E520) e os ajustes (E530,
+    // cada um com os seus E531) como vieram, com as somas dos ajustes a débito e a crédito.
+    Dinheiro E520SaldoAnteriorUnificado, E530DebitosUnificados, E530CreditosUnificados;
+    std::vector<std::pair<std::string, std::string>> E530Unificado;  // código e linha, na ordem do arquivo
 };
 
 }  // namespace blocks

@@ -1,5 +1,6 @@
 #include "blocks/blocoE/ApuracaoIpi.h"
 
+#include "blocks/Unificacao.h"
 #include "core/Formatacao.h"
 #include "core/Geracao.h"
 
@@ -47,17 +48,32 @@ void GerarApuracaoIPI(core::Geracao& g) {
             debitos += linha.VL_IPI;
     }
 
+    const TApuracao& a = g.estado.apuracao;
     const Dinheiro zero{};
+    const Dinheiro saldo = debitos + a.E530DebitosUnificados -
+                           (a.E520SaldoAnteriorUnificado + creditos + a.E530CreditosUnificados);
     r.Clear();
     r.SetCampo("REG", "E520");
-    r.SetCampo("VL_SD_ANT_IPI", FormatarValor(zero, 2));
+    r.SetCampo("VL_SD_ANT_IPI", FormatarValor(a.E520SaldoAnteriorUnificado, 2));
     r.SetCampo("VL_DEB_IPI", FormatarValor(debitos, 2));
     r.SetCampo("VL_CRED_IPI", FormatarValor(creditos, 2));
-    r.SetCampo("VL_OD_IPI", FormatarValor(zero, 2));
-    r.SetCampo("VL_OC_IPI", FormatarValor(zero, 2));
-    r.SetCampo("VL_SC_IPI", FormatarValor(creditos > debitos ? creditos - debitos : zero, 2));
-    r.SetCampo("VL_SD_IPI", FormatarValor(debitos >= creditos ? debitos - creditos : zero, 2));
+    r.SetCampo("VL_OD_IPI", FormatarValor(a.E530DebitosUnificados, 2));
+    r.SetCampo("VL_OC_IPI", FormatarValor(a.E530CreditosUnificados, 2));
+    r.SetCampo("VL_SC_IPI", FormatarValor(saldo < zero ? zero - saldo : zero, 2));
+    r.SetCampo("VL_SD_IPI", FormatarValor(saldo >= zero ? saldo : zero, 2));
     g.GravarRegistro(r);
+    for (const auto& [codigo, linha] : a.E530Unificado) GravarLinhaUnificada(g, codigo, linha);
+}
+
+void AcumularE520Unificado(core::Geracao& g, Dinheiro saldoAnterior) {
+    g.estado.apuracao.E520SaldoAnteriorUnificado += saldoAnterior;
+}
+
+void GuardarE530Unificado(core::Geracao& g, std::string_view codigo, std::string_view linha,
+                          std::string_view indicador, Dinheiro valor) {
+    TApuracao& a = g.estado.apuracao;
+    a.E530Unificado.emplace_back(codigo, linha);
+    (indicador == "0" ? a.E530DebitosUnificados : a.E530CreditosUnificados) += valor;
 }
 
 }  // namespace blocks

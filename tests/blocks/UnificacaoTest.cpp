@@ -21,6 +21,7 @@
 #include "blocks/bloco0/Participantes.h"
 #include "blocks/blocoE/ApuracaoDifal.h"
 #include "blocks/blocoE/ApuracaoIcms.h"
+#include "blocks/blocoE/ApuracaoIpi.h"
 #include "blocks/blocoE/ApuracaoST.h"
 #include "blocks/bloco1/Bloco1.h"
 #include "core/ArquivoTxt.h"
@@ -420,8 +421,14 @@ TEST_F(UnificacaoTest, ArquivosRecusadosComMensagemSemGravarNadaNemEscreverArqui
         {"informação do ajuste da sub-apuração sem o ajuste",
          montar(k0000, {"|1900|3|OUTRA|", "|1910|01022024|29022024|", "|1922|123||||DOC|"}),
          "linha 4: o 1922 vem antes de qualquer 1921 da sua sub-apuração"},
-        {"IPI com saldo anterior", montar(k0000, {"|E500|0|01022024|29022024|", "|E520|10,00|0,00|0,00|0,00|0,00|10,00|0,00|"}),
-         "linha 3: a apuração do IPI do arquivo tem saldo credor anterior"},
+        {"IPI decendial", montar(k0000, {"|E500|1|01022024|10022024|"}),
+         "linha 2: a apuração do IPI do arquivo não é mensal"},
+        {"outros débitos do IPI sem os ajustes",
+         montar(k0000, {"|E500|0|01022024|29022024|", "|E520|0,00|0,00|0,00|5,00|0,00|0,00|5,00|"}),
+         "linha 3: o E520 do arquivo tem 5,00 de outros débitos e 0,00 de outros créditos, e os ajustes (E530) "
+         "dele somam 0,00 a débito e 0,00 a crédito"},
+        {"ajuste do IPI sem a apuração", montar(k0000, {"|E500|0|01022024|29022024|", "|E530|0|5,00|199|9||OUTRO|"}),
+         "linha 3: o E530 vem antes de qualquer E520"},
         {"inventário depois do período", montar(k0000, {"|H005|01032024|0,00|01|"}),
          "linha 2: o inventário do arquivo é de 01/03/2024, depois do fim do período (29/02/2024)"},
         {"inventário de final de período atrasado", montar(k0000, {"|H005|30112023|0,00|01|"}),
@@ -811,6 +818,49 @@ TEST_F(UnificacaoTest, SubApuracaoDoArquivoSomadaADaGeracaoPorIndicador) {
     const blocks::TResumoUnificacao& r = g.estado.unificacao.resumo;
     EXPECT_EQ(r.Total(), static_cast<int64_t>(corpo.size()) + 2);
     EXPECT_EQ(r.somadas, 1 + 14) << "o 0200 e as linhas dos 1900";
+}
+
+}  // namespace
+
+namespace {
+
+// A apuração do IPI do arquivo na da geração: os E510 somados por CFOP e CST, o saldo credor
+// anterior e os ajustes (E530, com os seus E531) no E520 dela, com o saldo refeito.
+TEST_F(UnificacaoTest, ApuracaoDoIpiDoArquivoComOsAjustesNoE520DaGeracao) {
+    const V corpo = {
+        "|0001|0|",
+        kOutroSistema[1],  // C000001, citado no E531
+        "|0200|9001|PARAFUSO DO OUTRO SISTEMA|||UN|04|73181500||||18,00||",
+        "|0990|4|",
+        "|E001|0|",
+        "|E500|0|01022024|29022024|",
+        "|E510|6101|50|1000,00|1000,00|200,00|",
+        // 200 de débitos, 5 de outros débitos, 10 de saldo anterior e 20 de outros créditos: 175.
+        "|E520|10,00|200,00|0,00|5,00|20,00|0,00|175,00|",
+        "|E530|0|5,00|199|9||OUTROS DEBITOS DO OUTRO SISTEMA|",
+        "|E530|1|20,00|099|3||CREDITO DE NOTA DO OUTRO SISTEMA|",
+        "|E531|C000001|01|2||124|05022024|9001|20,00||",
+        "|E990|8|",
+    };
+    arquivoUnificar = Arquivo(corpo);
+    const core::EtapaGeracao saidaComIpi{"saída com IPI da geração", [](core::Geracao& g) {
+        blocks::AcumularE510(g, "5101", "50", {.VL_CONT_IPI = core::Dinheiro::DeReal(500),
+                                               .VL_BC_IPI = core::Dinheiro::DeReal(500),
+                                               .VL_IPI = core::Dinheiro::DeReal(100)});
+    }};
+    const auto etapas = blocks::EtapasGeracao();
+    const auto blocoE =
+        *std::ranges::find_if(etapas, [](const core::EtapaGeracao& e) { return e.nome == std::string("bloco E"); });
+    const V linhas = Gerar({etapas.front(), saidaComIpi, blocoE});
+    V ipi;
+    for (const std::string& l : linhas)
+        if (l.starts_with("|E5")) ipi.push_back(l);
+    // 100 + 200 de débitos, 5 de outros débitos, 10 de saldo anterior e 20 de outros créditos: 275.
+    EXPECT_EQ(ipi, (V{"|E500|0|01022024|29022024|", "|E510|5101|50|500,00|500,00|100,00|", corpo[6],
+                      "|E520|10,00|300,00|0,00|5,00|20,00|0,00|275,00|", corpo[8], corpo[9], corpo[10]}));
+    const blocks::TResumoUnificacao& r = g.estado.unificacao.resumo;
+    EXPECT_EQ(r.Total(), static_cast<int64_t>(corpo.size()) + 2);
+    EXPECT_EQ(r.somadas, 1 + 5) << "o 0200, o E510, o E520, os E530 e o E531";
 }
 
 }  // namespace
