@@ -150,10 +150,10 @@ enum class Destino {
 
 constexpr std::string_view kCadastrosCopiados[] = {"0015", "0150", "0175", "0190", "0400",
                                                    "0450", "0460", "0500", "0600"};
-constexpr std::string_view kSomados[] = {"0200", "0205", "0210", "0220", "1010", "1400", "1900", "1910", "1920",
-                                         "1921", "1922", "1923", "1925", "1926", "E110", "E111", "E115",
-                                         "E200", "E210", "E220", "E250", "E300", "E310", "E311", "E316",
-                                         "E510", "E520", "E530", "E531", "H005"};
+constexpr std::string_view kSomados[] = {
+    "0200", "0205", "0210", "0220", "1010", "1400", "1900", "1910", "1920", "1921", "1922", "1923", "1925", "1926",
+    "E110", "E111", "E112", "E113", "E115", "E200", "E210", "E220", "E230", "E240", "E250", "E300", "E310", "E311",
+    "E312", "E313", "E316", "E510", "E520", "E530", "E531", "H005"};
 constexpr std::string_view kRefeitos[] = {"0001", "0002", "0005", "0100", "0990", "E100", "E116", "E500"};
 // Registro do bloco 1 que a geração monta de totais próprios e que ainda não soma aos de um arquivo.
 constexpr std::string_view kBloco1NaoSomado = "1601";
@@ -186,10 +186,7 @@ std::optional<Destino> DestinoDoRegistro(std::string_view c, bool blocoKGerado) 
 
 // Por que um registro do leiaute fica sem destino (a mensagem da recusa).
 std::string MotivoSemDestino(std::string_view c) {
-    const char* oQue = c.starts_with("E2")   ? "as informações dos ajustes da apuração do ICMS-ST (E230, E240)"
-                       : c.starts_with("E3") ? "as informações dos ajustes da apuração do DIFAL e do FCP (E312, E313)"
-                       : c.starts_with("E1") ? "as informações dos ajustes da apuração (E112, E113)"
-                       : c.starts_with('G') || c == "0300" || c == "0305" ? "o controle do crédito do ativo (CIAP)"
+    const char* oQue = c.starts_with('G') || c == "0300" || c == "0305" ? "o controle do crédito do ativo (CIAP)"
                        : c.starts_with('B')                               ? "a escrituração do ISS (bloco B)"
                        : c == "1601"         ? "as operações com instrumentos de pagamento (1601)"
                                              : "esse registro";
@@ -524,6 +521,24 @@ void ConferirSubApuracao(const core::Geracao& g, const Linha& l, SubApuracoesLid
                                  c)));
 }
 
+// As informações dos ajustes da apuração (E112/E113, E230/E240, E312/E313) vão com a linha do seu
+// ajuste (E111, E220, E311), que é somada: sem ela, ficariam debaixo de outro ajuste.
+void ConferirFilhoDeAjuste(const Linha& l, std::string_view& ultimoAjuste) {
+    const std::string_view c = l.Codigo();
+    if (c == "E111" || c == "E220" || c == "E311") {
+        ultimoAjuste = c;
+        return;
+    }
+    if (c == "E100" || c == "E200" || c == "E300") ultimoAjuste = {};
+    const std::string_view pai = c == "E112" || c == "E113"   ? "E111"
+                                 : c == "E230" || c == "E240" ? "E220"
+                                 : c == "E312" || c == "E313" ? "E311"
+                                                              : "";
+    if (pai.empty() || ultimoAjuste == pai) return;
+    Recusar(l, W(fmt::format("o {} vem sem um {} antes dele na sua apuração: não há ajuste a que ele pertença.", c,
+                             pai)));
+}
+
 // O que a primeira leitura promete à segunda.
 struct Promessa {
     LeitorUnificacao::Resumo resumo;
@@ -607,6 +622,7 @@ Promessa ConferirArquivo(core::Geracao& g, LeitorUnificacao& leitor, Conferencia
     std::vector<std::pair<DataHora, DataHora>> periodosK;
     SubApuracoesLidas subApuracoes;
     IpiLido ipi;
+    std::string_view ultimoAjuste;
     Linha l;
     p.resumo = leitor.Percorrer([&](int64_t numero, std::string_view texto) {
         l.numero = numero, l.texto = texto;
@@ -641,6 +657,7 @@ Promessa ConferirArquivo(core::Geracao& g, LeitorUnificacao& leitor, Conferencia
         ConferirBlocoK(g, l, periodosK);
         ConferirSubApuracao(g, l, subApuracoes);
         ConferirIpi(l, ipi);
+        ConferirFilhoDeAjuste(l, ultimoAjuste);
         if (codigo == "0150")
             p.participantes.try_emplace(std::string(l.campos[1]), std::string(l.campos[4]), std::string(l.campos[5]));
         if (codigo == "9999") {
@@ -665,6 +682,9 @@ struct Pais {
     int item = 0;
     std::string uf, ufDifal;
     char subApuracao = 0;
+    // O código e a descrição do último ajuste da apuração (E111, E220 ou E311), a que as
+    // informações seguintes pertencem.
+    std::string codAjuste, descricaoAjuste;
 };
 
 // As obrigações do E250 e do E316 têm os mesmos campos.
@@ -725,8 +745,18 @@ void Somar(core::Geracao& g, const TUnificacaoEmCurso& u, const Linha& l, Pais& 
         std::array<Dinheiro, 14> valores;
         for (size_t i = 0; i < valores.size(); ++i) valores[i] = DinheiroDoArquivo(campo(i + 1));
         AcumularE110Unificado(g, valores);
-    } else if (codigo == "E111") {
-        AcumularE111Unificado(g, campo(1), campo(2), DinheiroDoArquivo(campo(3)));
+    } else if (codigo == "E111" || codigo == "E220" || codigo == "E311") {
+        pais.codAjuste = campo(1), pais.descricaoAjuste = campo(2);
+        const Dinheiro valor = DinheiroDoArquivo(campo(3));
+        if (codigo == "E111") AcumularE111Unificado(g, campo(1), campo(2), valor);
+        if (codigo == "E220") AcumularE220Unificado(g, pais.uf, campo(1), campo(2), valor);
+        if (codigo == "E311") AcumularE311Unificado(g, pais.ufDifal, campo(1), campo(2), valor);
+    } else if (codigo == "E112" || codigo == "E113") {
+        GuardarFilhoE111Unificado(g, pais.codAjuste, pais.descricaoAjuste, codigo, l.texto);
+    } else if (codigo == "E230" || codigo == "E240") {
+        GuardarFilhoE220Unificado(g, pais.uf, pais.codAjuste, codigo, l.texto);
+    } else if (codigo == "E312" || codigo == "E313") {
+        GuardarFilhoE311Unificado(g, pais.ufDifal, pais.codAjuste, pais.descricaoAjuste, codigo, l.texto);
     } else if (codigo == "E115") {
         AcumularE115Unificado(g, campo(1), campo(3), DinheiroDoArquivo(campo(2)));
     } else if (codigo == "E200") {
@@ -739,8 +769,6 @@ void Somar(core::Geracao& g, const TUnificacaoEmCurso& u, const Linha& l, Pais& 
         v.VL_DEDUCOES_ST = DinheiroDoArquivo(campo(11));  // os saldos (10, 12 e 13) são refeitos
         v.DEB_ESP_ST = DinheiroDoArquivo(campo(14));
         AcumularE210Unificado(g, pais.uf, v);
-    } else if (codigo == "E220") {
-        AcumularE220Unificado(g, pais.uf, campo(1), campo(2), DinheiroDoArquivo(campo(3)));
     } else if (codigo == "E250") {
         AcumularE250Unificado(g, Obrigacao(pais.uf, campo));
     } else if (codigo == "E300") {
@@ -754,8 +782,6 @@ void Somar(core::Geracao& g, const TUnificacaoEmCurso& u, const Linha& l, Pais& 
         };
         // Os saldos (7, 9, 10, 17, 19 e 20) são refeitos.
         AcumularE310Unificado(g, pais.ufDifal, {valores(2, 3, 4, 5, 6, 8, 11), valores(12, 13, 14, 15, 16, 18, 21)});
-    } else if (codigo == "E311") {
-        AcumularE311Unificado(g, pais.ufDifal, campo(1), campo(2), DinheiroDoArquivo(campo(3)));
     } else if (codigo == "E316") {
         AcumularE316Unificado(g, Obrigacao(pais.ufDifal, campo));
     } else if (codigo == "E510") {
@@ -951,6 +977,10 @@ void UnificarArquivo(core::Geracao& g, const std::string& caminho) {
     g.antesDoFechamento = GravarLinhasComItens;
     if (!g.estado.unificacao.documentos.empty())
         g.conferirRegistro = [&g](const core::TRegistroEFD& r) { ConferirDocumentoGerado(g, r); };
+}
+
+void GravarLinhasUnificadas(core::Geracao& g, const LinhasUnificadas& linhas) {
+    for (const auto& [codigo, linha] : linhas) GravarLinhaUnificada(g, codigo, linha);
 }
 
 std::string TResumoUnificacao::Texto() const {

@@ -58,6 +58,11 @@ void UnificarArquivo(core::Geracao& g, const std::string& caminho);
 // participante trocados e, quando cita itens, no lugar reservado agora e gravada com os demais.
 void GravarLinhaUnificada(core::Geracao& g, std::string_view codigo, std::string_view linha);
 
+// Linhas do arquivo guardadas por um bloco dono (código e linha), na ordem do arquivo, gravadas
+// com GravarLinhaUnificada.
+using LinhasUnificadas = std::vector<std::pair<std::string, std::string>>;
+void GravarLinhasUnificadas(core::Geracao& g, const LinhasUnificadas& linhas);
+
 // Vazio quando o 0000 do arquivo é da filial e do período da geração; senão, a mensagem. Uma data
 // do 0000 que não é data lança std::runtime_error.
 std::string ValidarCabecalho(const core::Geracao& g, std::string_view linha);

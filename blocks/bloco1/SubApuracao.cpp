@@ -75,12 +75,6 @@ char IndicadorRet(const core::TParametros& p) {
     return codigo.size() >= 4 && codigo[3] >= '3' && codigo[3] <= '8' ? codigo[3] : '3';
 }
 
-// As linhas de um arquivo unificado, como vieram (com os códigos de participante e de item que
-// a unificação trocou).
-void GravarLinhasUnificadas(core::Geracao& g, const std::vector<std::pair<std::string, std::string>>& linhas) {
-    for (const auto& [codigo, linha] : linhas) GravarLinhaUnificada(g, codigo, linha);
-}
-
 // O grupo do indicador com os totais dos documentos do ERP ('totais') e a sub-apuração de um
 // arquivo unificado ('arquivo'), um dos dois ou os dois; com os dois, a descrição é a da geração.
 void GravarGrupo(core::Geracao& g, char indicador, const TTotaisSubApuracao* totais,

@@ -116,6 +116,12 @@ struct TApuracao {
     // A apuração do IPI de um arquivo unificado: o saldo credor anterior (E520) e os ajustes (E530,
     // cada um com os seus E531) como vieram, com as somas dos ajustes a débito e a crédito.
     Dinheiro E520SaldoAnteriorUnificado, E530DebitosUnificados, E530CreditosUnificados;
+    // As informações dos ajustes de um arquivo unificado (E112/E113, E230/E240, E312/E313), código e
+    // linha na ordem do arquivo, pela chave da linha do ajuste a que pertencem: saem depois dela.
+    std::map<std::pair<std::string, std::string>, std::vector<std::pair<std::string, std::string>>> E111Filhos;
+    std::map<std::pair<std::string, std::string>, std::vector<std::pair<std::string, std::string>>> E220Filhos;
+    std::map<std::tuple<std::string, std::string, std::string>, std::vector<std::pair<std::string, std::string>>>
+        E311Filhos;
     std::vector<std::pair<std::string, std::string>> E530Unificado;  // código e linha, na ordem do arquivo
 };
 

@@ -6,6 +6,7 @@
 #include <climits>
 #include <set>
 
+#include "blocks/Unificacao.h"
 #include "core/Empresa.h"
 #include "core/Formatacao.h"
 #include "core/Geracao.h"
@@ -55,6 +56,11 @@ void AcumularE310Unificado(core::Geracao& g, const std::string& uf, const TRegE3
         soma->deducoes += valor->deducoes;
         soma->debitoEspecial += valor->debitoEspecial;
     }
+}
+
+void GuardarFilhoE311Unificado(core::Geracao& g, const std::string& uf, const std::string& codAj,
+                               const std::string& descricao, std::string_view codigo, std::string_view linha) {
+    g.estado.apuracao.E311Filhos[{uf, codAj, descricao}].emplace_back(codigo, linha);
 }
 
 void AcumularE311Unificado(core::Geracao& g, const std::string& uf, const std::string& codAj,
@@ -223,6 +229,8 @@ void GravarAjustesUnificados(core::Geracao& g, core::TRegistroEFD& r, const std:
         r.SetCampo("DESCR_COMPL_AJ", std::get<2>(it->first));
         r.SetCampo("VL_AJ_APUR", FormatarValor(it->second, 2));
         g.GravarRegistro(r);
+        if (const auto filhos = a.E311Filhos.find(it->first); filhos != a.E311Filhos.end())
+            GravarLinhasUnificadas(g, filhos->second);
     }
 }
 

@@ -32,6 +32,10 @@ void AcumularE310Unificado(core::Geracao& g, const std::string& uf, const TRegE3
 void AcumularE311Unificado(core::Geracao& g, const std::string& uf, const std::string& codAj,
                            const std::string& descricao, Dinheiro valor);
 void AcumularE316Unificado(core::Geracao& g, TRegE250 obrigacao);
+// Uma informação (E312) ou um documento (E313) de um E311 de um arquivo unificado: sai como veio,
+// depois da linha do E311 da UF, do código e da descrição.
+void GuardarFilhoE311Unificado(core::Geracao& g, const std::string& uf, const std::string& codAj,
+                               const std::string& descricao, std::string_view codigo, std::string_view linha);
 
 // E300 e os seus filhos, um grupo por UF do resumo, em ordem de UF; nada quando o resumo está vazio.
 // Com a apuração de um arquivo unificado, as obrigações que não somam o que o E310 manda recolher

@@ -52,6 +52,11 @@ void AcumularE111Unificado(core::Geracao& g, const std::string& codAj, const std
     g.estado.apuracao.E111[{codAj, descricao}] += valor;
 }
 
+void GuardarFilhoE111Unificado(core::Geracao& g, const std::string& codAj, const std::string& descricao,
+                               std::string_view codigo, std::string_view linha) {
+    g.estado.apuracao.E111Filhos[{codAj, descricao}].emplace_back(codigo, linha);
+}
+
 void AcumularE115Unificado(core::Geracao& g, const std::string& codInfAdic, const std::string& descricao,
                            Dinheiro valor) {
     g.estado.apuracao.E115[{codInfAdic, descricao}] += valor;

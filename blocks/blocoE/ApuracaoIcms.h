@@ -30,6 +30,10 @@ void AcumularApuracaoICMS(core::Geracao& g, const TLancamentoICMS& lancamento);
 // aos totais (os saldos são recalculados no fechamento); e cada E111 dele, que já está nesses valores.
 void AcumularE110Unificado(core::Geracao& g, const std::array<Dinheiro, 14>& valores);
 void AcumularE111Unificado(core::Geracao& g, const std::string& codAj, const std::string& descricao, Dinheiro valor);
+// Uma informação (E112) ou um documento (E113) de um E111 de um arquivo unificado: sai como veio,
+// depois da linha do E111 de mesmo código e descrição.
+void GuardarFilhoE111Unificado(core::Geracao& g, const std::string& codAj, const std::string& descricao,
+                               std::string_view codigo, std::string_view linha);
 // Um valor declaratório (E115) de um arquivo unificado: fora da apuração, somado ao de mesmo código e
 // descrição e gravado depois dos E111.
 void AcumularE115Unificado(core::Geracao& g, const std::string& codInfAdic, const std::string& descricao,

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <iterator>
 
+#include "blocks/Unificacao.h"
 #include "blocks/blocoE/BlocoE.h"
 #include "core/Empresa.h"
 #include "core/Formatacao.h"
@@ -84,6 +85,11 @@ void AcumularE220Unificado(core::Geracao& g, std::string_view uf, std::string_vi
         g.estado.apuracao.cdsRegE220.try_emplace({util::Truncar(uf, 2), util::Truncar(codApuracao, 15)});
     if (novo) e220->second.DESCR_COMPL_AJ = util::Truncar(descricao, 100);
     e220->second.VL_AJ_APUR += valor;
+}
+
+void GuardarFilhoE220Unificado(core::Geracao& g, std::string_view uf, std::string_view codApuracao,
+                               std::string_view codigo, std::string_view linha) {
+    g.estado.apuracao.E220Filhos[{util::Truncar(uf, 2), util::Truncar(codApuracao, 15)}].emplace_back(codigo, linha);
 }
 
 void AcumularAjusteApuracaoST(core::Geracao& g, std::string_view uf, std::string_view codApuracao,
@@ -238,6 +244,8 @@ void GerarApuracaoST(core::Geracao& g, core::TRegistroEFD& r) {
             r.SetCampo("DESCR_COMPL_AJ", e220->second.DESCR_COMPL_AJ);
             r.SetCampo("VL_AJ_APUR", FormatarValor(e220->second.VL_AJ_APUR, 2));
             g.GravarRegistro(r);
+            if (const auto filhos = a.E220Filhos.find(e220->first); filhos != a.E220Filhos.end())
+                GravarLinhasUnificadas(g, filhos->second);
         }
 
         // Obrigações de valor zero não vão ao arquivo: não somam e o leiaute não as pede.

@@ -36,6 +36,11 @@ bool AjusteDocumentoST(std::string_view codAj);
 // ST não mudam nada.
 void AcumularAjusteDocumentoST(core::Geracao& g, std::string_view codAj, Dinheiro valor);
 
+// Uma informação (E230) ou um documento (E240) de um E220 de um arquivo unificado: sai como veio,
+// depois da linha do E220 da UF e do código.
+void GuardarFilhoE220Unificado(core::Geracao& g, std::string_view uf, std::string_view codApuracao,
+                               std::string_view codigo, std::string_view linha);
+
 // Um ajuste da apuração (E220) na UF da tabela do código ('uf' quando o código não a traz): quarta
 // posição "0"/"1" outros débitos, "2"/"3" outros créditos, "4" deduções, "5" débito especial. Sem
 // código o valor fica como outro débito, sem E220 (o leiaute não aceita o E220 sem código): quem

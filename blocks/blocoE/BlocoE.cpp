@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "blocks/Unificacao.h"
 #include "blocks/blocoE/ApuracaoDifal.h"
 #include "blocks/blocoE/ApuracaoIcms.h"
 #include "blocks/blocoE/ApuracaoIpi.h"
@@ -151,6 +152,8 @@ void GerarBlocoE(core::Geracao& g) {
         r.SetCampo("DESCR_COMPL_AJ", chave.second);
         r.SetCampo("VL_AJ_APUR", FormatarValor(valor, 2));
         g.GravarRegistro(r);
+        if (const auto filhos = g.estado.apuracao.E111Filhos.find(chave); filhos != g.estado.apuracao.E111Filhos.end())
+            GravarLinhasUnificadas(g, filhos->second);
     }
     for (const auto& [chave, valor] : g.estado.apuracao.E115) {
         r.Clear();

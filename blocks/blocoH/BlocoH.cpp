@@ -37,9 +37,6 @@ void GravarH005(core::Geracao& g, const DataHora& data, core::Dinheiro valor, co
         g.GravarRegistro(r);
 }
 
-void GravarLinhasUnificadas(core::Geracao& g, const TInventarioUnificado& inv) {
-    for (const auto& [codigo, linha] : inv.linhas) GravarLinhaUnificada(g, codigo, linha);
-}
 
 void GravarInventario(core::Geracao& g) {
     TEstadoEstoque& e = g.estado.estoque;
@@ -66,7 +63,7 @@ void GravarInventario(core::Geracao& g) {
         for (const core::TRegistroEFD& linha : e.linhasInventario) g.GravarRegistro(linha);
     e.linhasInventario.clear();
     if (mesmo != unificados.end()) {
-        GravarLinhasUnificadas(g, *mesmo);
+        GravarLinhasUnificadas(g, mesmo->linhas);
         unificados.erase(mesmo);
     }
 }
@@ -86,7 +83,7 @@ void GerarBlocoH(core::Geracao& g) {
         bool primeiro = !inventarioDoErp;
         for (const TInventarioUnificado& inv : g.estado.estoque.inventariosUnificados) {
             GravarH005(g, inv.DT_INV, inv.VL_INV, inv.MOT_INV, !primeiro);
-            GravarLinhasUnificadas(g, inv);
+            GravarLinhasUnificadas(g, inv.linhas);
             primeiro = false;
         }
         g.estado.estoque.inventariosUnificados.clear();

@@ -405,15 +405,17 @@ TEST_F(UnificacaoTest, ArquivosRecusadosComMensagemSemGravarNadaNemEscreverArqui
          "linha 2: o E220 vem antes de qualquer E200"},
         {"apuração do ST de parte do período", montar(k0000, {"|E200|SP|01022024|15022024|"}),
          "linha 2: a apuração do ICMS-ST de SP vai de 01022024 a 15022024, não do período inteiro"},
-        {"informações do ajuste do ST", montar(k0000, {"|E200|MG|01022024|29022024|", "|E230|||||TEXTO|"}),
-         "linha 3: o registro E230 não pode ser unificado: a geração não junta as informações dos ajustes da "
-         "apuração do ICMS-ST"},
+        {"informações do ajuste do ST sem o ajuste",
+         montar(k0000, {"|E200|MG|01022024|29022024|", "|E220|MG100001|AJUSTE|5,00|", "|E200|SP|01022024|29022024|",
+                        "|E230|||||TEXTO|"}),
+         "linha 5: o E230 vem sem um E220 antes dele na sua apuração"},
         {"DIFAL sem a apuração da UF", montar(k0000, {"|E316|003|7,00|09032024|100102|||||022024|"}),
          "linha 2: o E316 vem antes de qualquer E300"},
-        {"informações do ajuste do DIFAL", montar(k0000, {"|E300|BA|01022024|29022024|",
-                                                          "|E313|C000001|55|1||10|||05022024||1,00|"}),
-         "linha 3: o registro E313 não pode ser unificado: a geração não junta as informações dos ajustes da "
-         "apuração do DIFAL e do FCP"},
+        {"informações do ajuste do DIFAL sem o ajuste", montar(k0000, {"|E300|BA|01022024|29022024|",
+                                                                       "|E313|C000001|55|1||10||05022024||1,00|"}),
+         "linha 3: o E313 vem sem um E311 antes dele na sua apuração"},
+        {"informação do ajuste do ICMS sem o ajuste", montar(k0000, {"|E100|01022024|29022024|", "|E112|123||||DOC|"}),
+         "linha 3: o E112 vem sem um E111 antes dele na sua apuração"},
         {"sub-apuração de parte do período", montar(k0000, {"|1900|3|OUTRA|", "|1910|01022024|15022024|"}),
          "linha 3: a sub-apuração do arquivo vai de 01022024 a 15022024, não do período inteiro"},
         {"sub-apuração repetida", montar(k0000, {"|1900|3|OUTRA|", "|1900|3|DE NOVO|"}),
@@ -861,6 +863,63 @@ TEST_F(UnificacaoTest, ApuracaoDoIpiDoArquivoComOsAjustesNoE520DaGeracao) {
     const blocks::TResumoUnificacao& r = g.estado.unificacao.resumo;
     EXPECT_EQ(r.Total(), static_cast<int64_t>(corpo.size()) + 2);
     EXPECT_EQ(r.somadas, 1 + 5) << "o 0200, o E510, o E520, os E530 e o E531";
+}
+
+}  // namespace
+
+namespace {
+
+// As informações dos ajustes da apuração do arquivo (E112/E113, E230/E240, E312/E313) saem, como
+// vieram, depois da linha do seu ajuste, somada à da geração de mesma chave.
+TEST_F(UnificacaoTest, InformacoesDosAjustesVaoComOSeuAjusteSomado) {
+    const V corpo = {
+        "|0001|0|",
+        kOutroSistema[1],  // C000001
+        "|0200|9001|PARAFUSO DO OUTRO SISTEMA|||UN|04|73181500||||18,00||",
+        "|0990|4|",
+        "|E001|0|",
+        "|E100|01022024|29022024|",
+        "|E110|0,00|0,00|0,50|0,00|0,00|0,00|0,00|0,00|0,00|0,50|0,00|0,50|0,00|0,00|",
+        "|E111|MG000001|OUTRO DEBITO|0,50|",
+        "|E112|123||||PROCESSO DO AJUSTE|",
+        "|E113|C000001|01|2||124|05022024|9001|0,50||",
+        "|E200|MG|01022024|29022024|",
+        "|E210|0|0,00|0,00|0,00|0,00|0,00|0,00|5,00|0,00|5,00|0,00|5,00|0,00|0,00|",
+        "|E220|MG100001|OUTRO DEBITO DO ST|5,00|",
+        "|E230|||||INFORMACAO DO ST|",
+        "|E240|C000001|01|2||124|05022024|9001|5,00||",
+        "|E250|002|5,00|09032024|1214|||||022024|",
+        "|E300|RJ|01022024|29022024|",
+        "|E310|1|0,00|0,00|7,00|0,00|0,00|7,00|0,00|7,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|",
+        "|E311|RJ200001|OUTRO DEBITO DO DIFAL|7,00|",
+        "|E312|||||INFORMACAO DO DIFAL|",
+        "|E313|C000001|55|1||10||05022024||7,00|",
+        "|E316|003|7,00|09032024|100102|||||022024|",
+        "|E990|18|",
+    };
+    arquivoUnificar = Arquivo(corpo);
+    // A geração tem o mesmo ajuste do ICMS e o mesmo do ST: uma linha de cada, somada.
+    const core::EtapaGeracao ajustesDaGeracao{"ajustes da geração", [](core::Geracao& g) {
+        const core::Dinheiro um = core::Dinheiro::DeReal(1);
+        g.estado.apuracao.E111[{"MG000001", "OUTRO DEBITO"}] += um;
+        blocks::AcumularApuracaoICMS(g, {.origem = "E111", .codAj = "MG000001", .valorAjuste = um});
+        blocks::AcumularAjusteApuracaoST(g, "MG", "MG100001", "OUTRO DEBITO DO ST", core::Dinheiro::DeReal(2));
+    }};
+    const auto etapas = blocks::EtapasGeracao();
+    const auto blocoE =
+        *std::ranges::find_if(etapas, [](const core::EtapaGeracao& e) { return e.nome == std::string("bloco E"); });
+    const V linhas = Gerar({etapas.front(), ajustesDaGeracao, blocoE});
+    const auto depois = [&](const std::string& pai, size_t n) {
+        const auto it = std::ranges::find_if(linhas, [&](const std::string& l) { return l.starts_with(pai); });
+        return it == linhas.end() ? V{} : V(it, it + static_cast<std::ptrdiff_t>(n + 1));
+    };
+    EXPECT_EQ(depois("|E111|", 2), (V{"|E111|MG000001|OUTRO DEBITO|1,50|", corpo[8], corpo[9]}));
+    EXPECT_EQ(depois("|E220|", 2), (V{"|E220|MG100001|OUTRO DEBITO DO ST|7,00|", corpo[13], corpo[14]}));
+    EXPECT_EQ(depois("|E311|RJ", 2), (V{corpo[18], corpo[19], corpo[20]}));
+    for (const char* codigo : {"E111", "E112", "E113", "E220", "E230", "E240", "E311", "E312", "E313"})
+        EXPECT_EQ(Registros(linhas, codigo).size(), 1u) << codigo;
+    const blocks::TResumoUnificacao& r = g.estado.unificacao.resumo;
+    EXPECT_EQ(r.Total(), static_cast<int64_t>(corpo.size()) + 2);
 }
 
 }  // namespace
