@@ -14,7 +14,8 @@ void GerarBlocoB(core::Geracao& g) {
 }
 
 void GerarBlocoG(core::Geracao& g) {
-    g.GravarRegistro("G001", "IND_MOV", "1");
+    // As linhas já gravadas são as do CIAP de um arquivo unificado.
+    g.GravarRegistro("G001", "IND_MOV", core::ContarLinhasBloco(g, "G") > 1 ? "0" : "1");
     g.GravarRegistro("G990", "QTD_LIN_G", std::to_string(core::ContarLinhasBloco(g, "G")));
 }
 

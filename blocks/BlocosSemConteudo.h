@@ -1,5 +1,6 @@
 #pragma once
-// Blocos que o sistema só abre e fecha (B: ISS do DF; G: CIAP) e a abertura C001 do bloco C.
+// Blocos que o sistema só abre e fecha (B: ISS do DF; G: CIAP), com as linhas de um arquivo
+// unificado que já estão neles, e a abertura C001 do bloco C.
 namespace core {
 struct Geracao;
 }

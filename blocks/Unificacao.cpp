@@ -148,8 +148,8 @@ enum class Destino {
     Refeita,  // aberturas, fechamentos, bloco 9 e totais que a geração recalcula
 };
 
-constexpr std::string_view kCadastrosCopiados[] = {"0015", "0150", "0175", "0190", "0400",
-                                                   "0450", "0460", "0500", "0600"};
+constexpr std::string_view kCadastrosCopiados[] = {"0015", "0150", "0175", "0190", "0300", "0305",
+                                                   "0400", "0450", "0460", "0500", "0600"};
 constexpr std::string_view kSomados[] = {
     "0200", "0205", "0210", "0220", "1010", "1400", "1900", "1910", "1920", "1921", "1922", "1923", "1925", "1926",
     "E110", "E111", "E112", "E113", "E115", "E200", "E210", "E220", "E230", "E240", "E250", "E300", "E310", "E311",
@@ -178,7 +178,8 @@ std::optional<Destino> DestinoDoRegistro(std::string_view c, bool blocoKGerado) 
     if (c.starts_with('K')) return DestinoBlocoK(c, blocoKGerado);
     if (Em(c, kSomados)) return Destino::Somada;
     if (Em(c, kCadastrosCopiados)) return Destino::Copiada;
-    if (c.starts_with('C') || c.starts_with('D')) return Destino::Copiada;
+    // Os blocos B (ISS) e G (CIAP) a geração só abre e fecha: os do arquivo saem como vieram.
+    if (c.starts_with('B') || c.starts_with('C') || c.starts_with('D') || c.starts_with('G')) return Destino::Copiada;
     if (c == "H010" || c == "H020" || c == "H030") return Destino::Copiada;
     if (c.starts_with('1') && c != kBloco1NaoSomado) return Destino::Copiada;
     return std::nullopt;
@@ -186,10 +187,7 @@ std::optional<Destino> DestinoDoRegistro(std::string_view c, bool blocoKGerado) 
 
 // Por que um registro do leiaute fica sem destino (a mensagem da recusa).
 std::string MotivoSemDestino(std::string_view c) {
-    const char* oQue = c.starts_with('G') || c == "0300" || c == "0305" ? "o controle do crédito do ativo (CIAP)"
-                       : c.starts_with('B')                               ? "a escrituração do ISS (bloco B)"
-                       : c == "1601"         ? "as operações com instrumentos de pagamento (1601)"
-                                             : "esse registro";
+    const char* oQue = c == "1601" ? "as operações com instrumentos de pagamento (1601)" : "esse registro";
     return W(fmt::format("o registro {} não pode ser unificado: a geração não junta {} de outro arquivo aos "
                          "seus. Tire do arquivo esse grupo e lance os valores dele no ERP.",
                          c, oQue));

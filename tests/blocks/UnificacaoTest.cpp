@@ -399,8 +399,9 @@ TEST_F(UnificacaoTest, ArquivosRecusadosComMensagemSemGravarNadaNemEscreverArqui
          "linha 2: o H010 vem antes de qualquer H005"},
         {"registro que não existe", montar(k0000, {"|D105|REGISTRO QUE O LEIAUTE NAO TEM|"}),
          "linha 2: o registro D105 não existe no leiaute da EFD ICMS/IPI"},
-        {"grupo que a geração não soma", montar(k0000, {"|G110|X|"}),
-         "linha 2: o registro G110 não pode ser unificado: a geração não junta o controle do crédito do ativo"},
+        {"grupo que a geração não soma", montar(k0000, {"|1601|C000001|C000001|10,00|0,00|0,00|"}),
+         "linha 2: o registro 1601 não pode ser unificado: a geração não junta as operações com instrumentos de "
+         "pagamento"},
         {"ajuste do ST sem a apuração da UF", montar(k0000, {"|E220|MG100001|AJUSTE|5,00|"}),
          "linha 2: o E220 vem antes de qualquer E200"},
         {"apuração do ST de parte do período", montar(k0000, {"|E200|SP|01022024|15022024|"}),
@@ -920,6 +921,43 @@ TEST_F(UnificacaoTest, InformacoesDosAjustesVaoComOSeuAjusteSomado) {
         EXPECT_EQ(Registros(linhas, codigo).size(), 1u) << codigo;
     const blocks::TResumoUnificacao& r = g.estado.unificacao.resumo;
     EXPECT_EQ(r.Total(), static_cast<int64_t>(corpo.size()) + 2);
+}
+
+}  // namespace
+
+namespace {
+
+// O CIAP do arquivo (bloco G, com os bens do 0300 e 0305 que ele cita) sai como veio: a geração só
+// abre e fecha o bloco G.
+TEST_F(UnificacaoTest, CiapDoArquivoSaiComoVeioComOsBens) {
+    const V bens = {"|0300|BEM001|1|PRENSA HIDRAULICA||1.1.1|48|", "|0305|CC01|PRENSAGEM|10|"};
+    const V ciap = {"|G110|01022024|29022024|1000,00|37,50|0,00|1000,00|1,0000|37,50|0,00|",
+                    "|G125|BEM001|05022024|IM|1800,00|0,00|0,00|0,00|1|37,50|",
+                    "|G130|1|C000001|55|2|124||05022024||",
+                    "|G140|1|9001|1,000|UN|1800,00|0,00|0,00|0,00|"};
+    V corpo = {"|0001|0|", kOutroSistema[1], "|0190|UN|UNIDADE|",
+               "|0200|9001|PARAFUSO DO OUTRO SISTEMA|||UN|04|73181500||||18,00||"};
+    corpo.insert(corpo.end(), bens.begin(), bens.end());
+    corpo.insert(corpo.end(), {"|0500|01012024|01|A|5|1.1.1|CAIXA|", "|0990|9|", "|G001|0|"});
+    corpo.insert(corpo.end(), ciap.begin(), ciap.end());
+    corpo.push_back("|G990|6|");
+    arquivoUnificar = Arquivo(corpo);
+    const auto etapas = blocks::EtapasGeracao();
+    const auto etapa = [&](const char* nome) {
+        return *std::ranges::find_if(etapas, [&](const core::EtapaGeracao& e) { return e.nome == std::string(nome); });
+    };
+    const V linhas = Gerar({etapas.front(), etapa("bloco G")});
+    V g;
+    for (const std::string& l : linhas)
+        if (l.starts_with("|G")) g.push_back(l);
+    V esperado = {"|G001|0|"};
+    esperado.insert(esperado.end(), ciap.begin(), ciap.end());
+    esperado.push_back("|G990|6|");
+    EXPECT_EQ(g, esperado);
+    const auto bem = std::ranges::find(linhas, bens[0]);
+    ASSERT_NE(bem, linhas.end());
+    EXPECT_EQ(*(bem + 1), bens[1]);
+    EXPECT_EQ(this->g.estado.unificacao.resumo.Total(), static_cast<int64_t>(corpo.size()) + 2);
 }
 
 }  // namespace
