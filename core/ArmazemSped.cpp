@@ -58,7 +58,9 @@ void ArmazemSped::ConfirmarGravacao() {
 }
 
 void ArmazemSped::PercorrerLinhas(const std::function<void(std::string_view)>& aCadaLinha) {
-    if (gravador_) gravador_->PercorrerLinhas(aCadaLinha);
+    if (!gravador_) return;
+    if (tr_) MostrarFalha([&] { gravador_->ConcluirCopia(); });
+    gravador_->PercorrerLinhas(aCadaLinha);
 }
 
 template <typename F>

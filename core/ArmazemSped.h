@@ -58,8 +58,9 @@ public:
     void GravarLinhaReservada(std::string_view codigo, std::string linha, int ordem);
     // Espera o gravador e confirma no banco tudo o que foi gravado até aqui.
     void ConfirmarGravacao();
-    // As linhas desta geração em ordem de número de ordem, como estão em SPED_EFD. Chamar depois
-    // de ConfirmarGravacao e antes de EncerrarGeracao.
+    // As linhas desta geração em ordem de número de ordem, como ficam em SPED_EFD (a cópia local:
+    // espera todas as linhas entregues ao gravador, não a gravação no banco). Chamar antes de
+    // EncerrarGeracao.
     void PercorrerLinhas(const std::function<void(std::string_view)>& aCadaLinha);
 
     static std::string ChaveAgrupamento(const TRegistroEFD& registro);

@@ -142,6 +142,9 @@ int64_t GravarArquivoTxt(Geracao& g, const std::function<void(std::string_view)>
         g.progresso.Incrementar(1);
     });
     saida.Fechar();
+    // O arquivo sai da cópia local enquanto as últimas linhas ainda vão para o banco; ele só toma o
+    // lugar do anterior com todas as linhas da geração confirmadas em SPED_EFD.
+    g.sped.ConfirmarGravacao();
     // A cópia de segurança só com o arquivo novo completo: uma geração que falha antes não gasta
     // uma cópia nem mexe nas que existem.
     std::string semCopia;

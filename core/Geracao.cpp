@@ -98,7 +98,6 @@ int64_t GerarArquivoSped(Geracao& g, const std::string& arquivoUnificar, const s
         }
         g.ConcluirAntesDoFechamento();
         g.progresso.IniciarEtapaGeracao(total, total, "escrita do arquivo");
-        g.sped.ConfirmarGravacao();
         conferencia.emplace(NomeArquivoSped(g.params));
         linhas = GravarArquivoTxt(g, [&conferencia](std::string_view l) { conferencia->Linha(l); });
     } catch (...) {

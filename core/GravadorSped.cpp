@@ -21,6 +21,8 @@ namespace {
 // frente do banco por uns poucos milhares de linhas, e a memória não cresce com o mês.
 constexpr size_t kLinhasPorLote = 1000;
 constexpr size_t kLotesNaFila = 8;
+// Com esses lotes ainda na fila, o banco está atrás da geração: as linhas do lote vão para a espera.
+constexpr size_t kLotesDeAtraso = 2;
 }  // namespace
 
 GravadorSped::GravadorSped(db::Banco conexao) : conexao_(std::move(conexao)) {}
@@ -74,6 +76,15 @@ void GravadorSped::IniciarLimpeza() {
 }
 
 void GravadorSped::Limpar() {
+    // Avisa o gravador, que pode estar parado à espera de lotes, de que as linhas em espera já podem ir.
+    struct AoTerminar {
+        GravadorSped& g;
+        ~AoTerminar() {
+            g.limpo_.store(true, std::memory_order_release);
+            { std::lock_guard trava(g.mutex_); }
+            g.mudou_.notify_all();
+        }
+    } aoTerminar{*this};
     // Cede o núcleo à linha principal da geração, que é quem decide a duração dela; no Linux a
     // prioridade vale por linha de execução.
     setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 10);
@@ -83,7 +94,6 @@ void GravadorSped::Limpar() {
         ConfirmarEContinuar();
     } catch (...) {
         falhaLimpeza_ = std::current_exception();
-        limpo_.store(true, std::memory_order_release);
         return;
     }
     // Uma leitura da tabela inteira recolhe as versões apagadas (coleta de lixo cooperativa); uma
@@ -97,12 +107,10 @@ void GravadorSped::Limpar() {
         tr.Commit();
     } catch (...) {
     }
-    limpo_.store(true, std::memory_order_release);
 }
 
-// Verdadeiro quando o gravador pode inserir: a limpeza terminou, e as linhas que a esperavam já
-// foram para o banco.
-bool GravadorSped::PodeInserir() {
+// Verdadeiro quando a limpeza terminou; lança a falha dela.
+bool GravadorSped::LimpezaConcluida() {
     if (!limpeza_.joinable()) return true;
     if (!limpo_.load(std::memory_order_acquire)) return false;
     EsperarLimpeza();
@@ -116,7 +124,17 @@ void GravadorSped::EsperarLimpeza() {
         espera_.Limpar();
         std::rethrow_exception(falhaLimpeza_);
     }
-    espera_.Esvaziar([this](const LinhaSped& linha) { Inserir(linha); });
+}
+
+// Chamada com 'mutex_' seguro, só pelo gravador.
+bool GravadorSped::PodeAdiantarEspera() const {
+    return !falhou_ && !espera_.Vazia() && limpo_.load(std::memory_order_acquire);
+}
+
+void GravadorSped::InserirEmEspera(size_t maximo) {
+    EsperarLimpeza();
+    LinhaSped linha;
+    for (size_t n = 0; n < maximo && espera_.Retirar(linha); ++n) Inserir(linha);
 }
 
 // Confirma o que foi gravado e continua numa transação nova, com a mesma reserva. Uma confirmação
@@ -151,6 +169,16 @@ void GravadorSped::Gravar(LinhaSped linha) {
         Enviar(std::move(montando_));
         montando_ = {};
     }
+}
+
+void GravadorSped::ConcluirCopia() {
+    if (!ativo_) return;
+    if (!montando_.linhas.empty()) {
+        Enviar(std::move(montando_));
+        montando_ = {};
+    }
+    EsperarFilaVazia();
+    if (falhou_) LancarFalha();
 }
 
 void GravadorSped::Confirmar() {
@@ -208,20 +236,31 @@ void GravadorSped::LancarFalha() {
     std::rethrow_exception(falha);
 }
 
+// Os lotes da fila vêm primeiro (a geração nunca espera pelo banco); sem lote para receber, o
+// gravador leva ao banco as linhas em espera, um lote por vez.
 void GravadorSped::Trabalhar() {
     for (;;) {
         Lote lote;
+        bool temLote = false, atrasado = false;
         {
             std::unique_lock trava(mutex_);
-            mudou_.wait(trava, [&] { return !fila_.empty() || parar_; });
-            if (fila_.empty()) return;
-            lote = std::move(fila_.front());
-            fila_.pop_front();
+            mudou_.wait(trava, [&] { return !fila_.empty() || parar_ || PodeAdiantarEspera(); });
+            if (!fila_.empty()) {
+                lote = std::move(fila_.front());
+                fila_.pop_front();
+                temLote = true;
+                atrasado = fila_.size() >= kLotesDeAtraso;
+            } else if (!PodeAdiantarEspera()) {
+                return;
+            }
         }
         std::exception_ptr falha;
         if (!falhou_) {
             try {
-                Processar(lote);
+                if (temLote)
+                    Processar(lote, atrasado);
+                else
+                    InserirEmEspera(kLinhasPorLote);
             } catch (...) {
                 falha = std::current_exception();
             }
@@ -232,23 +271,26 @@ void GravadorSped::Trabalhar() {
                 falha_ = falha;
                 falhou_ = true;
             }
-            ++processados_;
+            if (temLote) ++processados_;
         }
         mudou_.notify_all();
     }
 }
 
-void GravadorSped::Processar(const Lote& lote) {
+// As linhas do lote vão direto ao banco só quando nenhuma espera antes delas (a ordem de chegada
+// fica) e o banco acompanha a geração.
+void GravadorSped::Processar(const Lote& lote, bool atrasado) {
     if (lote.apagarAntigas) IniciarLimpeza();
+    const bool direto = !atrasado && espera_.Vazia() && LimpezaConcluida();
     for (const LinhaSped& linha : lote.linhas) {
-        if (PodeInserir())
+        if (direto)
             Inserir(linha);
         else
             espera_.Acrescentar(linha);
         copia_.Acrescentar(linha.ordem, linha.conteudo);
     }
     if (lote.confirmar) {
-        EsperarLimpeza();
+        InserirEmEspera(espera_.Quantas());
         if (pendentes_ > 0) ConfirmarEContinuar();
     }
 }

@@ -10,7 +10,8 @@
 // linha de execução própria, no começo da geração, enquanto as linhas novas esperam num temporário:
 // o recolhimento de mais de um milhão de linhas apagadas custa quase o dobro quando disputa as
 // mesmas páginas com as inserções da geração nova. Terminada a limpeza, as linhas em espera vão
-// para o banco e as seguintes vão direto.
+// para o banco enquanto as novas continuam chegando atrás delas; a geração nunca espera pelo banco,
+// e o arquivo pode ser escrito da cópia local enquanto as últimas linhas ainda vão para o banco.
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -55,14 +56,18 @@ public:
 
     // Entrega uma linha para gravar. Depois de uma falha de gravação, lança essa falha.
     void Gravar(LinhaSped linha);
+    // Espera todas as linhas entregues estarem na cópia local (não necessariamente no banco);
+    // lança a falha de gravação.
+    void ConcluirCopia();
     // Espera tudo o que foi entregue estar gravado e confirmado; lança a falha de gravação.
     void Confirmar();
     // Espera, confirma o que foi gravado (também o que veio antes de uma falha) e solta a reserva.
     // Lança a falha de gravação que nenhuma chamada anterior lançou.
     void Encerrar();
 
-    // Entrega as linhas gravadas, em ordem de número de ordem (a cópia local, sem reler o banco).
-    // Chamar depois de Confirmar e antes de Encerrar, que descarta a cópia.
+    // Entrega as linhas entregues, em ordem de número de ordem (a cópia local, sem reler o banco),
+    // enquanto o gravador ainda as leva ao banco. Chamar depois de ConcluirCopia e antes de
+    // Encerrar, que descarta a cópia.
     void PercorrerLinhas(const std::function<void(std::string_view)>& aCadaLinha) { copia_.Percorrer(aCadaLinha); }
 
     // A linha cuja gravação falhou.
@@ -79,12 +84,14 @@ private:
     void EsperarFilaVazia();
     void LancarFalha();
     void Trabalhar();
-    void Processar(const Lote& lote);
+    void Processar(const Lote& lote, bool atrasado);
     void Inserir(const LinhaSped& linha);
+    void InserirEmEspera(size_t maximo);
     void IniciarLimpeza();
     void Limpar();
-    bool PodeInserir();
+    bool LimpezaConcluida();
     void EsperarLimpeza();
+    bool PodeAdiantarEspera() const;
     void ConfirmarEContinuar();
 
     db::Banco conexao_;
@@ -118,7 +125,7 @@ private:
     std::thread limpeza_;
     std::atomic<bool> limpo_ = false;
     std::exception_ptr falhaLimpeza_;
-    LinhasEmEspera espera_;  // do gravador
+    LinhasEmEspera espera_;  // do gravador: as linhas recebidas que ainda não foram ao banco
 };
 
 }  // namespace core

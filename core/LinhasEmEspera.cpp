@@ -1,45 +1,70 @@
 #include "core/LinhasEmEspera.h"
 
+#include <unistd.h>
+
+#include <cstdint>
+
 #include "core/Temporario.h"
 
 namespace core {
 
 namespace {
 constexpr size_t kBuffer = 256 * 1024;
+
+// A ordem e os três textos, cada um com o seu tamanho.
+uint64_t BytesNoTemporario(const LinhaSped& l) {
+    return sizeof l.ordem + 3 * sizeof(uint32_t) + l.codigo.size() + l.conteudo.size() + l.chave.size();
 }
+}  // namespace
 
 LinhasEmEspera::~LinhasEmEspera() { Limpar(); }
 
 void LinhasEmEspera::Limpar() {
-    if (arquivo_) std::fclose(arquivo_);
-    arquivo_ = nullptr;
-    quantas_ = 0;
+    if (escrita_) std::fclose(escrita_);
+    if (leitura_) std::fclose(leitura_);
+    escrita_ = leitura_ = nullptr;
+    acrescentadas_ = retiradas_ = 0;
+    gravados_ = lidos_ = descarregados_ = 0;
 }
 
 void LinhasEmEspera::Acrescentar(const LinhaSped& linha) {
-    if (!arquivo_) arquivo_ = CriarTemporario(kBuffer);
-    GravarTemporario(arquivo_, &linha.ordem, sizeof linha.ordem);
-    GravarTexto(arquivo_, linha.codigo);
-    GravarTexto(arquivo_, linha.conteudo);
-    GravarTexto(arquivo_, linha.chave);
-    ++quantas_;
+    if (!escrita_) {
+        const TemporarioFila fila = CriarTemporarioFila(kBuffer);
+        escrita_ = fila.escrita;
+        leitura_ = fila.leitura;
+    }
+    GravarTemporario(escrita_, &linha.ordem, sizeof linha.ordem);
+    GravarTexto(escrita_, linha.codigo);
+    GravarTexto(escrita_, linha.conteudo);
+    GravarTexto(escrita_, linha.chave);
+    ++acrescentadas_;
+    gravados_ += BytesNoTemporario(linha);
 }
 
-void LinhasEmEspera::Esvaziar(const std::function<void(const LinhaSped&)>& aCada) {
-    if (!arquivo_) return;
-    struct AoSair {
-        LinhasEmEspera& espera;
-        ~AoSair() { espera.Limpar(); }
-    } aoSair{*this};
-    if (std::fflush(arquivo_) != 0) FalhaTemporario("gravar");
-    std::rewind(arquivo_);
-    LinhaSped linha;
-    while (LerTemporario(arquivo_, &linha.ordem, sizeof linha.ordem)) {
-        LerTexto(arquivo_, linha.codigo);
-        LerTexto(arquivo_, linha.conteudo);
-        LerTexto(arquivo_, linha.chave);
-        aCada(linha);
+bool LinhasEmEspera::Retirar(LinhaSped& linha) {
+    if (Vazia()) return false;
+    if (lidos_ == descarregados_) {
+        // As linhas seguintes ainda estão (ao menos em parte) no buffer da gravação.
+        if (std::fflush(escrita_) != 0) FalhaTemporario("gravar");
+        descarregados_ = gravados_;
+        std::clearerr(leitura_);
     }
+    if (!LerTemporario(leitura_, &linha.ordem, sizeof linha.ordem)) FalhaTemporario("ler");
+    LerTexto(leitura_, linha.codigo);
+    LerTexto(leitura_, linha.conteudo);
+    LerTexto(leitura_, linha.chave);
+    lidos_ += BytesNoTemporario(linha);
+    if (++retiradas_ == acrescentadas_) Recomecar();
+    return true;
+}
+
+// Fila vazia: o temporário volta ao tamanho zero e as duas posições ao começo.
+void LinhasEmEspera::Recomecar() {
+    if (std::fflush(escrita_) != 0 || ftruncate(fileno(escrita_), 0) != 0) FalhaTemporario("gravar");
+    std::rewind(escrita_);
+    std::rewind(leitura_);
+    acrescentadas_ = retiradas_ = 0;
+    gravados_ = lidos_ = descarregados_ = 0;
 }
 
 }  // namespace core

@@ -1,9 +1,10 @@
 #pragma once
-// As linhas que esperam, num temporário, o fim da limpeza das linhas da geração anterior em
-// SPED_EFD, para só então irem ao banco (a geração não para enquanto isso).
+// Fila, num temporário, das linhas que ainda não foram ao banco: as que esperam o fim da limpeza
+// das linhas da geração anterior em SPED_EFD e as que chegam enquanto o banco está atrasado. A
+// geração não para por causa delas; o gravador as retira na ordem em que chegaram.
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
-#include <functional>
 
 #include "core/LinhaSped.h"
 
@@ -18,15 +19,23 @@ public:
 
     // Lança std::runtime_error quando o temporário não pode ser gravado (disco cheio).
     void Acrescentar(const LinhaSped& linha);
-    size_t Quantas() const { return quantas_; }
-    // Entrega as linhas na ordem em que chegaram e fica vazia (também quando 'aCada' lança).
-    void Esvaziar(const std::function<void(const LinhaSped&)>& aCada);
+    // A linha mais antiga sai da fila; falso com a fila vazia. Esvaziada, a fila devolve o espaço
+    // do temporário.
+    bool Retirar(LinhaSped& linha);
+    size_t Quantas() const { return acrescentadas_ - retiradas_; }
+    bool Vazia() const { return Quantas() == 0; }
     // Descarta as linhas.
     void Limpar();
 
 private:
-    std::FILE* arquivo_ = nullptr;
-    size_t quantas_ = 0;
+    void Recomecar();
+
+    std::FILE* escrita_ = nullptr;
+    std::FILE* leitura_ = nullptr;
+    size_t acrescentadas_ = 0, retiradas_ = 0;
+    // Bytes no temporário: os gravados, os lidos e os que a gravação já levou ao arquivo (a
+    // leitura não passa deles, para não achar uma linha pela metade).
+    uint64_t gravados_ = 0, lidos_ = 0, descarregados_ = 0;
 };
 
 }  // namespace core

@@ -1,5 +1,6 @@
 #include "core/Temporario.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -19,6 +20,26 @@ std::string PastaTemporaria() {
     return tmpdir && *tmpdir ? tmpdir : "/tmp";
 }
 
+std::FILE* Abrir(int fd, const char* modo, size_t buffer) {
+    std::FILE* f = fdopen(fd, modo);
+    if (!f) {
+        const int erro = errno;
+        close(fd);
+        errno = erro;
+        FalhaTemporario("criar");
+    }
+    std::setvbuf(f, nullptr, _IOFBF, buffer);
+    return f;
+}
+
+// Cria o temporário com um nome único (que fica em 'modelo') e devolve o descritor.
+int CriarComNome(std::string& modelo) {
+    modelo = PastaTemporaria() + "/efd-linhas-XXXXXX";
+    const int fd = mkstemp(modelo.data());
+    if (fd < 0) FalhaTemporario("criar");
+    return fd;
+}
+
 }  // namespace
 
 [[noreturn]] void FalhaTemporario(const char* acao) {
@@ -30,19 +51,37 @@ std::string PastaTemporaria() {
 }
 
 std::FILE* CriarTemporario(size_t buffer) {
-    std::string modelo = PastaTemporaria() + "/efd-linhas-XXXXXX";
-    const int fd = mkstemp(modelo.data());
-    if (fd < 0) FalhaTemporario("criar");
+    std::string modelo;
+    const int fd = CriarComNome(modelo);
     unlink(modelo.c_str());
-    std::FILE* f = fdopen(fd, "w+b");
-    if (!f) {
-        const int erro = errno;
+    return Abrir(fd, "w+b", buffer);
+}
+
+TemporarioFila CriarTemporarioFila(size_t buffer) {
+    std::string modelo;
+    const int fd = CriarComNome(modelo);
+    const int fdLeitura = open(modelo.c_str(), O_RDONLY | O_CLOEXEC);
+    const int erro = errno;
+    unlink(modelo.c_str());
+    if (fdLeitura < 0) {
         close(fd);
         errno = erro;
         FalhaTemporario("criar");
     }
-    std::setvbuf(f, nullptr, _IOFBF, buffer);
-    return f;
+    TemporarioFila fila;
+    try {
+        fila.escrita = Abrir(fd, "wb", buffer);
+    } catch (...) {
+        close(fdLeitura);
+        throw;
+    }
+    try {
+        fila.leitura = Abrir(fdLeitura, "rb", buffer);
+    } catch (...) {
+        std::fclose(fila.escrita);
+        throw;
+    }
+    return fila;
 }
 
 void GravarTemporario(std::FILE* f, const void* dados, size_t tamanho) {

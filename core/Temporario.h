@@ -10,6 +10,13 @@ namespace core {
 
 // Lança std::runtime_error (a pasta e o motivo, em português) quando não consegue criar.
 std::FILE* CriarTemporario(size_t buffer);
+// O mesmo temporário aberto duas vezes, cada abertura com a sua posição: uma grava no fim
+// enquanto a outra lê do começo (uma fila).
+struct TemporarioFila {
+    std::FILE* escrita = nullptr;
+    std::FILE* leitura = nullptr;
+};
+TemporarioFila CriarTemporarioFila(size_t buffer);
 [[noreturn]] void FalhaTemporario(const char* acao);
 
 // Lançam std::runtime_error numa falha de gravação ou num registro cortado.

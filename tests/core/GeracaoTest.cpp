@@ -90,6 +90,33 @@ TEST_F(GeracaoTest, FalhaEncerraAGeracaoEMantemOQueFoiGravado) {
     EXPECT_EQ(LinhasNoBanco(), 1);
 }
 
+// O arquivo é escrito da cópia local enquanto as últimas linhas ainda vão para o banco: se uma
+// delas falha, o arquivo novo não toma o lugar do anterior, e as linhas gravadas antes dela ficam.
+TEST_F(GeracaoTest, FalhaDoBancoNaUltimaLinhaNaoSubstituiOArquivoAnterior) {
+    erp.Executar(R"(
+CREATE EXCEPTION E_TESTE 'falha na ultima linha';
+SET TERM ^ ;
+CREATE TRIGGER T_FALHA FOR SPED_EFD BEFORE INSERT AS
+BEGIN
+  IF (NEW.COD_REG_SE = '9999') THEN EXCEPTION E_TESTE;
+END^
+SET TERM ; ^
+)");
+    const auto arquivo = pasta.caminho() / "SPED_EFD_2024_03.TXT";
+    std::ofstream(arquivo, std::ios::binary) << "ANTERIOR";
+    std::vector<std::string> ordem;
+    EXPECT_THROW(core::GerarArquivoSped(g, "", {Gravar("a", "0000", &ordem), Gravar("b", "0001", &ordem),
+                                                Gravar("c", "9999", &ordem)}),
+                 db::ErroBanco);
+    std::ifstream f(arquivo, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(f), {}), "ANTERIOR");
+    for (const auto& e : std::filesystem::directory_iterator(pasta.caminho()))
+        EXPECT_EQ(e.path().filename(), "SPED_EFD_2024_03.TXT") << "sobrou " << e.path();
+    EXPECT_EQ(mensagens.erros.size(), 1u) << "o diálogo da linha que falhou";
+    EXPECT_FALSE(sped.EmGeracao());
+    EXPECT_EQ(LinhasNoBanco(), 2);
+}
+
 // Depois que o arquivo novo substituiu o anterior, uma gravação no ERP que falha não faz da geração
 // uma falha: vai para a lista de erros, e o relatório de outra geração não fica ao lado do arquivo.
 TEST_F(GeracaoTest, GravacaoQueFalhaDepoisDoArquivoVaiParaAListaDeErros) {

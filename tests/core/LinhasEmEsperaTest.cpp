@@ -1,9 +1,9 @@
-// As linhas que esperam a limpeza de SPED_EFD voltam como chegaram, e a espera fica vazia depois.
+// A fila das linhas que ainda não foram ao banco: voltam como chegaram, também quando as retiradas
+// se alternam com as chegadas.
 #include "core/LinhasEmEspera.h"
 
 #include <gtest/gtest.h>
 
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -17,7 +17,8 @@ bool Iguais(const LinhaSped& a, const LinhaSped& b) {
 
 std::vector<LinhaSped> Esvaziar(core::LinhasEmEspera& espera) {
     std::vector<LinhaSped> r;
-    espera.Esvaziar([&](const LinhaSped& l) { r.push_back(l); });
+    LinhaSped l;
+    while (espera.Retirar(l)) r.push_back(l);
     return r;
 }
 
@@ -45,20 +46,43 @@ TEST(LinhasEmEsperaTest, VoltamNaOrdemDeChegadaComTodosOsCampos) {
     ASSERT_EQ(Esvaziar(espera).size(), 1u) << "depois de esvaziada, recebe de novo";
 }
 
-// Uma falha ao gravar a linha no banco interrompe a entrega; a geração termina ali, e o que
-// esperava não volta numa entrega seguinte.
-TEST(LinhasEmEsperaTest, FalhaNaEntregaDeixaAEsperaVazia) {
+// O gravador retira linhas enquanto a geração acrescenta outras: as que estão só em parte no
+// temporário (o buffer da gravação cheio corta uma linha em qualquer byte) não podem sair cortadas.
+TEST(LinhasEmEsperaTest, RetiradasAlternadasComChegadasVoltamInteirasENaOrdem) {
+    core::LinhasEmEspera espera;
+    int proxima = 0, esperada = 0;
+    auto linha = [](int i) {
+        // Tamanhos variados, com linhas maiores que o buffer do temporário.
+        const size_t tamanho = i % 97 == 0 ? 300'000 : 50 + static_cast<size_t>(i * 7919 % 900);
+        return LinhaSped{i, "C" + std::to_string(i % 1000), std::string(tamanho, static_cast<char>('a' + i % 26)),
+                         std::to_string(i)};
+    };
+    auto retirar = [&](int n) {
+        LinhaSped l;
+        for (int k = 0; k < n && espera.Retirar(l); ++k) {
+            ASSERT_TRUE(Iguais(l, linha(esperada))) << "linha " << esperada;
+            ++esperada;
+        }
+    };
+    for (int rodada = 0; rodada < 200; ++rodada) {
+        for (int k = 0; k < 37; ++k) espera.Acrescentar(linha(proxima++));
+        retirar(rodada % 3 == 0 ? 1000 : 23);  // às vezes esvazia: o temporário recomeça do zero
+        ASSERT_FALSE(HasFatalFailure());
+        EXPECT_EQ(espera.Quantas(), static_cast<size_t>(proxima - esperada));
+    }
+    retirar(proxima);
+    EXPECT_EQ(esperada, proxima);
+    EXPECT_TRUE(espera.Vazia());
+}
+
+TEST(LinhasEmEsperaTest, LimparDescartaAsLinhas) {
     core::LinhasEmEspera espera;
     for (int i = 1; i <= 3; ++i) espera.Acrescentar({i, "C170", "|C170|" + std::to_string(i) + "|", ""});
-    int entregues = 0;
-    EXPECT_THROW(espera.Esvaziar([&](const LinhaSped& l) {
-        ++entregues;
-        if (l.ordem == 2) throw std::runtime_error("falha do banco");
-    }),
-                 std::runtime_error);
-    EXPECT_EQ(entregues, 2);
-    EXPECT_EQ(espera.Quantas(), 0u);
+    espera.Limpar();
+    EXPECT_TRUE(espera.Vazia());
     EXPECT_TRUE(Esvaziar(espera).empty());
+    espera.Acrescentar({4, "C170", "|C170|4|", ""});
+    ASSERT_EQ(Esvaziar(espera).size(), 1u);
 }
 
 }  // namespace
