@@ -151,12 +151,10 @@ enum class Destino {
 constexpr std::string_view kCadastrosCopiados[] = {"0015", "0150", "0175", "0190", "0300", "0305",
                                                    "0400", "0450", "0460", "0500", "0600"};
 constexpr std::string_view kSomados[] = {
-    "0200", "0205", "0210", "0220", "1010", "1400", "1900", "1910", "1920", "1921", "1922", "1923", "1925", "1926",
+    "0200", "0205", "0210", "0220", "1010", "1400", "1601", "1900", "1910", "1920", "1921", "1922", "1923", "1925", "1926",
     "E110", "E111", "E112", "E113", "E115", "E200", "E210", "E220", "E230", "E240", "E250", "E300", "E310", "E311",
     "E312", "E313", "E316", "E510", "E520", "E530", "E531", "H005"};
 constexpr std::string_view kRefeitos[] = {"0001", "0002", "0005", "0100", "0990", "E100", "E116", "E500"};
-// Registro do bloco 1 que a geração monta de totais próprios e que ainda não soma aos de um arquivo.
-constexpr std::string_view kBloco1NaoSomado = "1601";
 
 bool Em(std::string_view codigo, std::span<const std::string_view> lista) {
     return std::ranges::find(lista, codigo) != lista.end();
@@ -181,16 +179,15 @@ std::optional<Destino> DestinoDoRegistro(std::string_view c, bool blocoKGerado) 
     // Os blocos B (ISS) e G (CIAP) a geração só abre e fecha: os do arquivo saem como vieram.
     if (c.starts_with('B') || c.starts_with('C') || c.starts_with('D') || c.starts_with('G')) return Destino::Copiada;
     if (c == "H010" || c == "H020" || c == "H030") return Destino::Copiada;
-    if (c.starts_with('1') && c != kBloco1NaoSomado) return Destino::Copiada;
+    if (c.starts_with('1')) return Destino::Copiada;
     return std::nullopt;
 }
 
 // Por que um registro do leiaute fica sem destino (a mensagem da recusa).
 std::string MotivoSemDestino(std::string_view c) {
-    const char* oQue = c == "1601" ? "as operações com instrumentos de pagamento (1601)" : "esse registro";
-    return W(fmt::format("o registro {} não pode ser unificado: a geração não junta {} de outro arquivo aos "
-                         "seus. Tire do arquivo esse grupo e lance os valores dele no ERP.",
-                         c, oQue));
+    return W(fmt::format("o registro {} não pode ser unificado: a geração não junta esse registro de outro arquivo "
+                         "aos seus. Tire do arquivo esse grupo e lance os valores dele no ERP.",
+                         c));
 }
 
 // Um documento identificado pelo participante, modelo, série e número, e pela chave de acesso.
@@ -692,13 +689,16 @@ TRegE250 Obrigacao(const std::string& uf, const std::function<std::string(size_t
             .PROC = campo(7), .MES_REF = campo(9)};
 }
 
+// O código que o participante do arquivo tem no arquivo gerado (CodigosNovos).
+std::string ParticipanteNoGerado(const TUnificacaoEmCurso& u, std::string_view codigo) {
+    const auto p = u.participantes.find(std::string(codigo));
+    return p == u.participantes.end() ? std::string(codigo) : p->second;
+}
+
 // Um K200, K220 ou K280 do arquivo, com o participante com o código que ele tem no arquivo gerado.
-TLinhaKUnificada LinhaK(const Linha& l, const std::unordered_map<std::string, std::string>& participantes) {
+TLinhaKUnificada LinhaK(const Linha& l, const TUnificacaoEmCurso& u) {
     const auto campo = [&](size_t i) { return std::string(l.campos[i]); };
-    const auto participante = [&](size_t i) {
-        const auto p = participantes.find(campo(i));
-        return p == participantes.end() ? campo(i) : p->second;
-    };
+    const auto participante = [&](size_t i) { return ParticipanteNoGerado(u, l.campos[i]); };
     TLinhaKUnificada k;
     k.codigo = l.Codigo(), k.linha = l.texto, k.item = campo(2);
     k.data = LerDataEFD(l.campos[1]).value_or(DataHora{});
@@ -739,6 +739,9 @@ void Somar(core::Geracao& g, const TUnificacaoEmCurso& u, const Linha& l, Pais& 
         AcumularReg1010Unificado(g, std::vector<std::string>(l.campos.begin() + 1, l.campos.end()));
     } else if (codigo == "1400") {
         AcumularReg1400Unificado(g, campo(1), campo(2), DinheiroDoArquivo(campo(3)));
+    } else if (codigo == "1601") {
+        AcumularReg1601Unificado(g, ParticipanteNoGerado(u, l.campos[1]), ParticipanteNoGerado(u, l.campos[2]),
+                                 {DinheiroDoArquivo(campo(3)), DinheiroDoArquivo(campo(4)), DinheiroDoArquivo(campo(5))});
     } else if (codigo == "E110") {
         std::array<Dinheiro, 14> valores;
         for (size_t i = 0; i < valores.size(); ++i) valores[i] = DinheiroDoArquivo(campo(i + 1));
@@ -804,7 +807,7 @@ void Somar(core::Geracao& g, const TUnificacaoEmCurso& u, const Linha& l, Pais& 
         GuardarLinhaSubApuracaoUnificada(g, pais.subApuracao, codigo, l.texto,
                                          codigo == "1926" ? DinheiroDoArquivo(campo(2)) : Dinheiro{});
     } else if (codigo == "K200" || codigo == "K220" || codigo == "K280") {
-        GuardarLinhaKUnificada(g, LinhaK(l, u.participantes));
+        GuardarLinhaKUnificada(g, LinhaK(l, u));
     }  // o K100 do arquivo é o da geração
 }
 

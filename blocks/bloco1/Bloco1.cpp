@@ -142,6 +142,12 @@ bool Item1400UnificadoGravado(const core::Geracao& g, const std::string& codItem
     return g.estado.bloco1.gravou1400 && it != doArquivo.end() && it->first.first == codItem;
 }
 
+void AcumularReg1601Unificado(core::Geracao& g, const std::string& credenciadora, const std::string& intermediador,
+                              const std::array<Dinheiro, 3>& totais) {
+    std::array<Dinheiro, 3>& t = g.estado.bloco1.cdsReg1601Unificado[{credenciadora, intermediador}];
+    for (size_t i = 0; i < t.size(); ++i) t[i] += totais[i];
+}
+
 void AcumularReg1010Unificado(core::Geracao& g, std::vector<std::string> indicadores) {
     g.estado.bloco1.indicadores1010Unificado = std::move(indicadores);
 }
@@ -154,6 +160,10 @@ void GerarBloco1(core::Geracao& g) {
     if (questionario) {
         const std::vector<TExportacao> exportacoes = LerExportacoes(g);
         if (g.params.DATA_INI >= DataHora::Data(2023, 1, 1)) cartoes = Totais1601(g);
+        for (const auto& [chave, totais] : g.estado.bloco1.cdsReg1601Unificado) {
+            TReg1601& t = cartoes[chave];
+            t.VR_VENDA += totais[0], t.VR_SERVICO += totais[1], t.VR_OUTROS += totais[2];
+        }
         Gravar1010(g, !exportacoes.empty(), !g.estado.bloco1.cdsReg1400.empty() || !g.estado.bloco1.cdsReg1400Unificado.empty(),
                    !cartoes.empty());
         GravarExportacoes(g, exportacoes);

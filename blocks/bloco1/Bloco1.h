@@ -1,5 +1,6 @@
 #pragma once
 // Bloco 1: outras informações (questionário 1010 e os grupos que ele anuncia).
+#include <array>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,11 @@ void AcumularReg1400Unificado(core::Geracao& g, const std::string& codItem, cons
 // true quando o bloco 1 já gravou um 1400 do arquivo unificado com o item 'codItem' (o código do
 // 0200 no arquivo): o item não pode mais mudar de código.
 bool Item1400UnificadoGravado(const core::Geracao& g, const std::string& codItem);
+
+// 1601 de um arquivo unificado (os participantes com os códigos do arquivo gerado): soma ao da
+// geração de mesma credenciadora e intermediador.
+void AcumularReg1601Unificado(core::Geracao& g, const std::string& credenciadora, const std::string& intermediador,
+                              const std::array<core::Dinheiro, 3>& totais);
 
 // 1010 de um arquivo unificado: os indicadores dele (sem o REG), na ordem do leiaute; cada "S" vale
 // no 1010 da geração, que anuncia os grupos que o arquivo trouxe.

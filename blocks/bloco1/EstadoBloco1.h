@@ -31,6 +31,9 @@ struct TEstadoBloco1 {
     // Indicadores do 1010 de um arquivo unificado, na ordem do leiaute: um "S" dele vale no 1010 gerado.
     std::vector<std::string> indicadores1010Unificado;
     std::map<char, TSubApuracaoUnificada> subApuracoesUnificadas;  // por IND_APUR_ICMS
+    // Os 1601 de um arquivo unificado por (COD_PART_IP, COD_PART_IT), com os códigos que os
+    // participantes têm no arquivo gerado: TOT_VS, TOT_ISS e TOT_OUTROS somados.
+    std::map<std::pair<std::string, std::string>, std::array<core::Dinheiro, 3>> cdsReg1601Unificado;
 };
 
 }  // namespace blocks

@@ -399,9 +399,8 @@ TEST_F(UnificacaoTest, ArquivosRecusadosComMensagemSemGravarNadaNemEscreverArqui
          "linha 2: o H010 vem antes de qualquer H005"},
         {"registro que não existe", montar(k0000, {"|D105|REGISTRO QUE O LEIAUTE NAO TEM|"}),
          "linha 2: o registro D105 não existe no leiaute da EFD ICMS/IPI"},
-        {"grupo que a geração não soma", montar(k0000, {"|1601|C000001|C000001|10,00|0,00|0,00|"}),
-         "linha 2: o registro 1601 não pode ser unificado: a geração não junta as operações com instrumentos de "
-         "pagamento"},
+        {"registro que a geração não junta", montar(k0000, {"|0221|9002|1,000000|"}),
+         "linha 2: o registro 0221 não pode ser unificado: a geração não junta esse registro"},
         {"ajuste do ST sem a apuração da UF", montar(k0000, {"|E220|MG100001|AJUSTE|5,00|"}),
          "linha 2: o E220 vem antes de qualquer E200"},
         {"apuração do ST de parte do período", montar(k0000, {"|E200|SP|01022024|15022024|"}),
@@ -958,6 +957,24 @@ TEST_F(UnificacaoTest, CiapDoArquivoSaiComoVeioComOsBens) {
     ASSERT_NE(bem, linhas.end());
     EXPECT_EQ(*(bem + 1), bens[1]);
     EXPECT_EQ(this->g.estado.unificacao.resumo.Total(), static_cast<int64_t>(corpo.size()) + 2);
+}
+
+}  // namespace
+
+namespace {
+
+// As vendas por cartão do arquivo (1601) somam por credenciadora e intermediador; o 1010 do arquivo
+// anuncia o grupo no gerado.
+TEST_F(UnificacaoTest, VendasPorCartaoDoArquivoSomadasPorCredenciadoraEIntermediador) {
+    const V corpo = {"|0001|0|", kOutroSistema[1], kOutroSistema[2], "|0990|4|", "|1001|0|",
+                     "|1010|N|N|N|N|N|N|S|N|N|N|N|N|N|", "|1601|C000001||100,00|0,00|0,00|",
+                     "|1601|C000001|C000002|50,00|5,00|1,00|", "|1601|C000001||25,50|0,00|0,00|", "|1990|6|"};
+    arquivoUnificar = Arquivo(corpo);
+    const V linhas = Gerar({blocks::EtapasGeracao().front(), {"bloco 1", blocks::GerarBloco1}});
+    EXPECT_EQ(Registros(linhas, "1601"),
+              (V{"|1601|C000001||125,50|0,00|0,00|", "|1601|C000001|C000002|50,00|5,00|1,00|"}));
+    EXPECT_EQ(Registros(linhas, "1010"), V{corpo[5]});
+    EXPECT_EQ(g.estado.unificacao.resumo.Total(), static_cast<int64_t>(corpo.size()) + 2);
 }
 
 }  // namespace
