@@ -1,8 +1,10 @@
 #pragma once
 // Unificação de um arquivo EFD existente (de outro sistema, da mesma filial e do mesmo período) na
-// geração: as linhas de documentos e cadastros vão para SPED_EFD antes das geradas; os itens com os
-// seus filhos, o 1400 e a apuração do ICMS (E110, E111) entram nas tabelas dos blocos donos e saem
-// somados aos da geração. O resto do arquivo (aberturas, fechamentos, bloco 9) é refeito.
+// geração: as linhas de documentos e cadastros (e os blocos B e G) vão para SPED_EFD antes das
+// geradas; os itens com os seus filhos, o 1400, o 1601, as apurações do bloco E, o inventário, o
+// bloco K e as sub-apurações do bloco 1 entram nas tabelas dos blocos donos e saem somados aos da
+// geração, as informações de cada linha somada logo depois dela. O resto do arquivo (aberturas,
+// fechamentos, bloco 9) é refeito.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -20,7 +22,7 @@ namespace blocks {
 // Quantas linhas do arquivo unificado foram para onde: cada linha dele está em uma das contas.
 struct TResumoUnificacao {
     int64_t copiadas = 0;    // como estavam (documentos, cadastros, inventário)
-    int64_t somadas = 0;     // às tabelas da geração (itens, apuração, 1400, questionário do 1010)
+    int64_t somadas = 0;     // às tabelas da geração (itens, apurações, 1400, 1601, bloco K, 1010...)
     int64_t refeitas = 0;    // aberturas, fechamentos, bloco 9 e totais recalculados
     int64_t renomeadas = 0;  // das copiadas, com um código de participante ou de item trocado
     // Códigos de 0150 do arquivo que o ERP usa para outro participante: o antigo e o novo.
