@@ -23,10 +23,12 @@
 #include <map>
 
 #include "app/DmPrinc.h"
+#include "cli/Validar.h"
 #include "bench/Medicao.h"
 #include "core/ArquivoTxt.h"
 #include "core/leiaute/Verificador.h"
 #include "util/Datas.h"
+#include "util/Texto1252.h"
 
 namespace fs = std::filesystem;
 
@@ -139,10 +141,12 @@ int main(int argc, char** argv) {
             std::printf("    motor: %s\n", ContadoresEntre(motorAntes, LerContadoresMotor(dm.Banco())).c_str());
             pico = std::max(pico, PicoMB());
             bytes = fs::file_size(core::NomeArquivoSped(p));
-            // A mesma conferência que a geração fez no fim (e que efd validar faz), medida sozinha.
+            // A mesma conferência que a geração fez no fim, como efd validar a faz, medida sozinha.
             ZerarPico();
             const auto inicioConferencia = Relogio::now();
-            const std::vector<leiaute::Problema> achados = leiaute::VerificarArquivo(core::NomeArquivoSped(p));
+            leiaute::Verificador verificador(leiaute::Leiaute::Oficial(), cli::kMaxListadosValidar);
+            leiaute::ConferirArquivo(core::NomeArquivoSped(p), verificador);
+            verificador.Concluir();
             const double conferencia = Segundos(inicioConferencia);
             picoConferencia = std::max(picoConferencia, PicoMB());
             std::printf("    conferência do arquivo %.2f s, %.0f%% da geração sem ela\n", conferencia,
@@ -152,7 +156,8 @@ int main(int argc, char** argv) {
                 geracaoDaConferencia = tempo;
             }
             problemas.clear();
-            for (const leiaute::Problema& pr : achados) ++problemas[pr.tipo + (pr.valor.size() == 1 ? " " + pr.valor : "")];
+            for (const leiaute::Verificador::ContagemRegra& c : verificador.ContagemPorRegra())
+                problemas[c.registro + ": " + util::Cp1252ParaUtf8(c.regra)] += static_cast<int>(c.quantidade);
             cpu = CpuSegundos();
             const double piso = MedirPiso(dm.Banco(), p, bytes, pasta / "PISO.TXT");
             const double cpuPiso = CpuSegundos() - cpu;
@@ -188,7 +193,7 @@ int main(int argc, char** argv) {
                     static_cast<long long>(linhas), melhorConferencia,
                     100 * melhorConferencia / (geracaoDaConferencia - melhorConferencia), picoConferencia);
         std::printf("Problemas do arquivo:%s\n", problemas.empty() ? " nenhum" : "");
-        for (const auto& [tipo, n] : problemas) std::printf("    %-30s %d\n", tipo.c_str(), n);
+        for (const auto& [regra, n] : problemas) std::printf("    %8d  %s\n", n, regra.c_str());
         if (!dm.cdsErros.Erros().empty()) std::printf("Erros de dados na geração: %zu\n", dm.cdsErros.Erros().size());
     }
     fs::remove_all(pasta);

@@ -1,6 +1,5 @@
 #include "cli/Validar.h"
 
-#include <algorithm>
 #include <iostream>
 
 #include "core/leiaute/Verificador.h"
@@ -8,19 +7,24 @@
 
 namespace cli {
 
-int Validar(const std::vector<std::string>& arquivos) {
+int Validar(const std::vector<std::string>& arquivos, size_t maxListados) {
     int saida = 0;
     for (const std::string& arquivo : arquivos) {
         try {
-            const std::vector<leiaute::Problema> problemas = leiaute::VerificarArquivo(arquivo);
+            leiaute::Verificador v(leiaute::Leiaute::Oficial(), maxListados);
+            leiaute::ConferirArquivo(arquivo, v);
+            const std::vector<leiaute::Problema> problemas = v.Concluir();
             const std::string prefixo = arquivos.size() > 1 ? arquivo + ": " : "";
             for (const leiaute::Problema& p : problemas)
                 std::cout << prefixo << util::Cp1252ParaUtf8(leiaute::Descrever(p)) << "\n";
-            const auto erros = std::count_if(problemas.begin(), problemas.end(), [](const auto& p) {
-                return p.gravidade == leiaute::Gravidade::Erro;
-            });
-            const auto advertencias = static_cast<long>(problemas.size()) - erros;
-            if (problemas.empty())
+            const std::vector<leiaute::Verificador::ContagemRegra> resto = v.NaoListados(problemas);
+            if (!resto.empty()) std::cout << prefixo << "além desses, não listados:\n";
+            for (const leiaute::Verificador::ContagemRegra& c : resto)
+                std::cout << prefixo << "  " << c.quantidade << " x "
+                          << (c.gravidade == leiaute::Gravidade::Advertencia ? "advertência: " : "")
+                          << util::Cp1252ParaUtf8(c.registro.empty() ? c.regra : c.registro + ": " + c.regra) << "\n";
+            const int64_t erros = v.TotalErros(), advertencias = v.TotalProblemas() - erros;
+            if (v.TotalProblemas() == 0)
                 std::cout << arquivo << ": nenhum problema\n";
             else
                 std::cout << arquivo << ": " << erros << " erro(s), " << advertencias

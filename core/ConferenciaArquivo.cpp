@@ -3,8 +3,6 @@
 #include <fmt/format.h>
 
 #include <cctype>
-#include <map>
-#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -91,7 +89,11 @@ size_t ConferenciaArquivo::Concluir(ListaErros& erros) {
     // Só os primeiros vão à lista (o verificador guarda só eles); dos outros, a quantidade por regra.
     std::vector<leiaute::Problema> problemas = verificador_->Concluir();
     const auto total = static_cast<size_t>(verificador_->TotalProblemas());
-    std::map<std::tuple<std::string, std::string, bool>, size_t> listados;
+    for (leiaute::Verificador::ContagemRegra& c : verificador_->NaoListados(problemas)) {
+        core::TErro regra{.REG = std::move(c.registro), .MENS = {}, .regra = std::move(c.regra)};
+        regra.advertencia = c.gravidade == leiaute::Gravidade::Advertencia;
+        erros.AdicionarProblemasNaoListados(std::move(regra), static_cast<size_t>(c.quantidade));
+    }
     for (leiaute::Problema& p : problemas) {
         core::TErro problema;
         problema.REG = std::move(p.registro);
@@ -103,17 +105,7 @@ size_t ConferenciaArquivo::Concluir(ListaErros& erros) {
         problema.documento = !p.documento.empty() ? std::move(p.documento)
                              : p.linha           ? fmt::format("linha {}", p.linha)
                                                  : std::string();
-        ++listados[{problema.REG, problema.regra, problema.advertencia}];
         erros.AdicionarProblemaArquivo(std::move(problema));
-    }
-    if (total > problemas.size()) {
-        for (leiaute::Verificador::ContagemRegra& c : verificador_->ContagemPorRegra()) {
-            core::TErro regra{.REG = std::move(c.registro), .MENS = {}, .regra = std::move(c.regra)};
-            regra.advertencia = c.gravidade == leiaute::Gravidade::Advertencia;
-            const size_t jaListados = listados[{regra.REG, regra.regra, regra.advertencia}];
-            const auto quantidade = static_cast<size_t>(c.quantidade);
-            if (quantidade > jaListados) erros.AdicionarProblemasNaoListados(std::move(regra), quantidade - jaListados);
-        }
     }
     return total;
 }

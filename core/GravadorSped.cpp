@@ -17,8 +17,8 @@ GeracaoEmAndamento::GeracaoEmAndamento()
           "Aguarde o término dela e gere o arquivo novamente.")) {}
 
 namespace {
-// Linhas por lote entregue ao gravador, e lotes que podem esperar na fila: a geração só fica à
-// frente do banco por uns poucos milhares de linhas, e a memória não cresce com o mês.
+// Linhas por lote entregue ao gravador, e lotes que podem esperar na fila: a memória não cresce
+// com o mês (o que o banco ainda não gravou espera em disco).
 constexpr size_t kLinhasPorLote = 1000;
 constexpr size_t kLotesNaFila = 8;
 // Com esses lotes ainda na fila, o banco está atrás da geração: as linhas do lote vão para a espera.
@@ -206,7 +206,9 @@ void GravadorSped::Encerrar() {
     mudou_.notify_all();
     trabalhador_.join();
     if (limpeza_.joinable()) limpeza_.join();
-    copia_.Limpar();  // o arquivo já foi escrito: os temporários não ocupam o disco até a próxima geração
+    // O arquivo já foi escrito (ou a geração falhou): os temporários não ocupam o disco até a próxima.
+    copia_.Limpar();
+    espera_.Limpar();
     std::unique_ptr<db::Transacao> tr = std::move(tr_);
     if (tr) tr->Commit();
     if (falhou_ && !falhaLancada_) LancarFalha();

@@ -6,6 +6,8 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <map>
+#include <tuple>
 
 #include "core/leiaute/RegrasGuia.h"
 #include "core/leiaute/regras/Listas.h"
@@ -599,6 +601,19 @@ std::vector<Verificador::ContagemRegra> Verificador::ContagemPorRegra() const {
     return r;
 }
 
+std::vector<Verificador::ContagemRegra> Verificador::NaoListados(const std::vector<Problema>& listados) const {
+    std::vector<ContagemRegra> r;
+    if (TotalProblemas() <= static_cast<int64_t>(listados.size())) return r;
+    std::map<std::tuple<std::string_view, std::string_view, Gravidade>, int64_t> jaListados;
+    for (const Problema& p : listados) ++jaListados[{p.registro, p.regra, p.gravidade}];
+    for (ContagemRegra& c : ContagemPorRegra()) {
+        const auto it = jaListados.find({c.registro, c.regra, c.gravidade});
+        c.quantidade -= it == jaListados.end() ? 0 : it->second;
+        if (c.quantidade > 0) r.push_back(std::move(c));
+    }
+    return r;
+}
+
 std::string Descrever(const Problema& p) {
     std::string assunto = p.registro;
     auto juntar = [&](const std::string& parte) {
@@ -617,11 +632,16 @@ std::string Descrever(const Problema& p) {
 }
 
 std::vector<Problema> VerificarArquivo(const std::filesystem::path& arquivo) {
+    Verificador v;
+    ConferirArquivo(arquivo, v);
+    return v.Concluir();
+}
+
+void ConferirArquivo(const std::filesystem::path& arquivo, Verificador& v) {
     std::FILE* f = std::fopen(arquivo.c_str(), "rb");
     if (!f)
         throw ArquivoIlegivel(interno::Texto("Não foi possível ler o arquivo {}: {}",
                                              arquivo.string(), util::W(util::DescricaoErroSistema(errno))));
-    Verificador v;
     std::vector<char> bloco(1 << 20);
     std::string resto;
     size_t n;
@@ -644,7 +664,6 @@ std::vector<Problema> VerificarArquivo(const std::filesystem::path& arquivo) {
     std::fclose(f);
     if (erro) throw ArquivoIlegivel(interno::Texto("Falha ao ler o arquivo {}", arquivo.string()));
     if (!resto.empty()) v.UltimaSemFim(resto);
-    return v.Concluir();
 }
 
 }  // namespace leiaute

@@ -63,6 +63,8 @@ public:
         int64_t quantidade = 0;
     };
     std::vector<ContagemRegra> ContagemPorRegra() const;
+    // Das regras com mais problemas que os devolvidos por Concluir ('listados'), quantos ficaram de fora.
+    std::vector<ContagemRegra> NaoListados(const std::vector<Problema>& listados) const;
 
     struct Estado;
 
@@ -78,5 +80,7 @@ public:
 
 // Confere o arquivo inteiro; lança ArquivoIlegivel.
 std::vector<Problema> VerificarArquivo(const std::filesystem::path& arquivo);
+// Passa as linhas do arquivo por 'v' (sem Concluir).
+void ConferirArquivo(const std::filesystem::path& arquivo, Verificador& v);
 
 }  // namespace leiaute

@@ -9,7 +9,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <iterator>
+#include <sstream>
 #include <vector>
 
 #include "app/ChavesParametrosSped.h"
@@ -17,6 +19,7 @@
 #include "app/DmPrinc.h"
 #include "app/validacao/TextoApuracao.h"
 #include "cli/Comandos.h"
+#include "cli/Validar.h"
 #include "erp/demo/InstalacaoDemo.h"
 #include "erp/demo/UnificacaoDemo.h"
 #include "util/Datas.h"
@@ -532,6 +535,50 @@ TEST_F(EfdTest, ValidarConfereQualquerArquivo) {
     r = Efd("validar " + arquivo.string() + " /nao/existe.txt");
     EXPECT_EQ(r.saida, 2) << r.texto;
     EXPECT_NE(r.texto.find("/nao/existe.txt"), std::string::npos) << r.texto;
+}
+
+// Passado o limite da lista, os problemas saem contados por regra; o resumo e a saída contam todos.
+TEST(ValidarTest, ProblemasAlemDoLimiteSaemContadosPorRegra) {
+    teste::PastaTemporaria pasta;
+    const fs::path arquivo = pasta.caminho() / "RUIM.TXT";
+    {
+        std::ofstream f(arquivo, std::ios::binary);
+        for (int i = 0; i < 7; ++i) f << "|ZZZZ|" << i << "|\r\n";
+    }
+    const auto validar = [&](size_t maxListados, int& saida) {
+        std::ostringstream capturada;
+        std::streambuf* anterior = std::cout.rdbuf(capturada.rdbuf());
+        saida = cli::Validar({arquivo.string()}, maxListados);
+        std::cout.rdbuf(anterior);
+        return capturada.str();
+    };
+    int saidaTodos = 0, saidaLimitada = 0;
+    const std::string todos = validar(cli::kMaxListadosValidar, saidaTodos);
+    const std::string limitada = validar(2, saidaLimitada);
+    EXPECT_EQ(saidaLimitada, saidaTodos);
+    EXPECT_EQ(saidaTodos, 1);
+    const std::string resumo = todos.substr(todos.rfind(arquivo.string()));
+    EXPECT_EQ(limitada.substr(limitada.rfind(arquivo.string())), resumo) << "o resumo conta todos";
+
+    // Cada problema listado na saída completa aparece na limitada listado ou contado.
+    const auto linhas = [](const std::string& texto) {
+        std::vector<std::string> r;
+        std::istringstream in(texto);
+        for (std::string l; std::getline(in, l);) r.push_back(l);
+        return r;
+    };
+    const std::vector<std::string> listadosTodos = linhas(todos), listadosLimitada = linhas(limitada);
+    ASSERT_GT(listadosTodos.size(), 4u);
+    EXPECT_EQ(std::vector(listadosLimitada.begin(), listadosLimitada.begin() + 2),
+              std::vector(listadosTodos.begin(), listadosTodos.begin() + 2));
+    EXPECT_EQ(listadosLimitada[2], "além desses, não listados:");
+    int64_t contados = 0;
+    for (size_t i = 3; i + 1 < listadosLimitada.size(); ++i) {
+        const std::string& l = listadosLimitada[i];
+        ASSERT_TRUE(l.starts_with("  ")) << l;
+        contados += std::stoll(l.substr(2));
+    }
+    EXPECT_EQ(2 + contados, static_cast<int64_t>(listadosTodos.size() - 1));
 }
 
 }  // namespace
