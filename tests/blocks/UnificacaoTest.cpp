@@ -453,9 +453,6 @@ TEST_F(UnificacaoTest, ArquivosRecusadosComMensagemSemGravarNadaNemEscreverArqui
     }
 }
 
-}  // namespace
-
-namespace {
 
 // Um documento que o arquivo e o ERP têm: pelo participante, modelo, série e número (a série com
 // zeros à esquerda é a mesma) ou pela chave de acesso.
@@ -601,9 +598,6 @@ TEST_F(UnificacaoTest, InventarioDoArquivoFicaComOSeuH005) {
     EXPECT_EQ(Registros(linhas, "H005"), (V{"|H005|31122023|0,00|01|", inventario[0]}));
 }
 
-}  // namespace
-
-namespace {
 
 // Um 0150 do arquivo com o código que o ERP dá a outro participante (outro CNPJ) ganha outro código,
 // e os documentos do arquivo que o citam vão junto; com o mesmo CNPJ, é o mesmo participante.
@@ -727,9 +721,6 @@ TEST_F(UnificacaoTest, ItemDoArquivoComCodigoQueOErpUsaParaOutroItemGanhaOutroCo
     EXPECT_FALSE(ArquivoGerado());
 }
 
-}  // namespace
-
-namespace {
 
 // Um arquivo grande (milhares de notas): cada linha numa conta, nenhuma nota repetida ou perdida,
 // e a apuração dele inteira na da geração.
@@ -767,9 +758,6 @@ TEST_F(UnificacaoTest, ArquivoGrandeEntraInteiroSemRepetirNemPerderLinha) {
         << "as notas com os filhos e os cadastros (0150, 0190, 0400, 0450, 0460, 0500), D100 e filhos, H010";
 }
 
-}  // namespace
-
-namespace {
 
 // A sub-apuração do ICMS do arquivo somada à da geração do mesmo indicador: os valores do 1920 dele
 // somados, os saldos refeitos pelas fórmulas, os ajustes (com as suas informações), os declaratórios
@@ -822,9 +810,6 @@ TEST_F(UnificacaoTest, SubApuracaoDoArquivoSomadaADaGeracaoPorIndicador) {
     EXPECT_EQ(r.somadas, 1 + 14) << "o 0200 e as linhas dos 1900";
 }
 
-}  // namespace
-
-namespace {
 
 // A apuração do IPI do arquivo na da geração: os E510 somados por CFOP e CST, o saldo credor
 // anterior e os ajustes (E530, com os seus E531) no E520 dela, com o saldo refeito.
@@ -865,9 +850,6 @@ TEST_F(UnificacaoTest, ApuracaoDoIpiDoArquivoComOsAjustesNoE520DaGeracao) {
     EXPECT_EQ(r.somadas, 1 + 5) << "o 0200, o E510, o E520, os E530 e o E531";
 }
 
-}  // namespace
-
-namespace {
 
 // As informações dos ajustes da apuração do arquivo (E112/E113, E230/E240, E312/E313) saem, como
 // vieram, depois da linha do seu ajuste, somada à da geração de mesma chave.
@@ -922,9 +904,6 @@ TEST_F(UnificacaoTest, InformacoesDosAjustesVaoComOSeuAjusteSomado) {
     EXPECT_EQ(r.Total(), static_cast<int64_t>(corpo.size()) + 2);
 }
 
-}  // namespace
-
-namespace {
 
 // O CIAP do arquivo (bloco G, com os bens do 0300 e 0305 que ele cita) sai como veio: a geração só
 // abre e fecha o bloco G.
@@ -959,9 +938,6 @@ TEST_F(UnificacaoTest, CiapDoArquivoSaiComoVeioComOsBens) {
     EXPECT_EQ(this->g.estado.unificacao.resumo.Total(), static_cast<int64_t>(corpo.size()) + 2);
 }
 
-}  // namespace
-
-namespace {
 
 // As vendas por cartão do arquivo (1601) somam por credenciadora e intermediador; o 1010 do arquivo
 // anuncia o grupo no gerado.

@@ -123,15 +123,7 @@ TEST_F(ArmazemSpedTest, MuitasLinhasChegamTodasMesmoComOGravadorAtrasado) {
 // A falha do banco numa linha aparece na próxima confirmação (ou no encerramento): o diálogo mostra
 // a linha que falhou, uma vez só, e as linhas anteriores ficam gravadas.
 TEST_F(ArmazemSpedTest, FalhaAoGravarMostraODialogoEPreservaAsLinhasAnteriores) {
-    erp.Executar(R"(
-CREATE EXCEPTION E_TESTE 'falha de teste';
-SET TERM ^ ;
-CREATE TRIGGER T_FALHA FOR SPED_EFD BEFORE INSERT AS
-BEGIN
-  IF (NEW.COD_REG_SE = 'C170') THEN EXCEPTION E_TESTE;
-END^
-SET TERM ; ^
-)");
+    erp.FalharEmSpedEfd("BEFORE INSERT", "NEW.COD_REG_SE = 'C170'", "falha de teste");
     sped.DefinirTamanhoLote(1000);
     for (const bool confirmaAntes : {true, false}) {
         SCOPED_TRACE(confirmaAntes ? "vista na confirmação" : "vista no encerramento");
@@ -236,15 +228,7 @@ TEST_F(ArmazemSpedTest, FalhaAoApagarAsLinhasAnterioresTerminaAGeracao) {
     const int anterior = sped.ChaveGeracao();
     sped.GravarRegistro(Registro({{"REG", "0000"}}));
     sped.EncerrarGeracao();
-    erp.Executar(R"(
-CREATE EXCEPTION E_TESTE 'falha ao apagar';
-SET TERM ^ ;
-CREATE TRIGGER T_FALHA FOR SPED_EFD BEFORE DELETE AS
-BEGIN
-  EXCEPTION E_TESTE;
-END^
-SET TERM ; ^
-)");
+    erp.FalharEmSpedEfd("BEFORE DELETE", "1 = 1", "falha ao apagar");
     sped.IniciarGeracao();
     try {
         // A falha chega na linha seguinte a ela ou na confirmação, conforme a limpeza termine antes.

@@ -93,15 +93,7 @@ TEST_F(GeracaoTest, FalhaEncerraAGeracaoEMantemOQueFoiGravado) {
 // O arquivo é escrito da cópia local enquanto as últimas linhas ainda vão para o banco: se uma
 // delas falha, o arquivo novo não toma o lugar do anterior, e as linhas gravadas antes dela ficam.
 TEST_F(GeracaoTest, FalhaDoBancoNaUltimaLinhaNaoSubstituiOArquivoAnterior) {
-    erp.Executar(R"(
-CREATE EXCEPTION E_TESTE 'falha na ultima linha';
-SET TERM ^ ;
-CREATE TRIGGER T_FALHA FOR SPED_EFD BEFORE INSERT AS
-BEGIN
-  IF (NEW.COD_REG_SE = '9999') THEN EXCEPTION E_TESTE;
-END^
-SET TERM ; ^
-)");
+    erp.FalharEmSpedEfd("BEFORE INSERT", "NEW.COD_REG_SE = '9999'", "falha na ultima linha");
     const auto arquivo = pasta.caminho() / "SPED_EFD_2024_03.TXT";
     std::ofstream(arquivo, std::ios::binary) << "ANTERIOR";
     std::vector<std::string> ordem;

@@ -59,6 +59,12 @@ static db::Banco CopiarEConectar(const fs::path& modelo, const fs::path& destino
 BancoErpTeste::BancoErpTeste()
     : arquivo_(pasta_.caminho() / "ERP.FDB"), banco_(CopiarEConectar(ModeloErp(), arquivo_)) {}
 
+void BancoErpTeste::FalharEmSpedEfd(const std::string& momento, const std::string& condicao,
+                                    const std::string& mensagem) {
+    Executar("CREATE EXCEPTION E_TESTE '" + mensagem + "';\nSET TERM ^ ;\nCREATE TRIGGER T_FALHA FOR SPED_EFD " +
+             momento + " AS\nBEGIN\n  IF (" + condicao + ") THEN EXCEPTION E_TESTE;\nEND^\nSET TERM ; ^\n");
+}
+
 db::ParametrosConexao BancoErpTeste::parametros() const {
     db::ParametrosConexao p;
     p.banco = arquivo_.string();

@@ -33,6 +33,9 @@ public:
     db::Banco& banco() { return banco_; }
     // Executa um script (inserts de dados de teste, por exemplo) e confirma.
     void Executar(const std::string& script) { banco_.ExecutarScript(script); }
+    // Faz o banco recusar, com 'mensagem', cada linha de SPED_EFD em 'momento' ("BEFORE INSERT",
+    // "BEFORE DELETE") que atende 'condicao' (sobre NEW ou OLD; "1 = 1": todas).
+    void FalharEmSpedEfd(const std::string& momento, const std::string& condicao, const std::string& mensagem);
 
 private:
     PastaTemporaria pasta_;
