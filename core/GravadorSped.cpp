@@ -4,9 +4,6 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
-#include <string_view>
-
-#include "util/DataHora.h"
 #include "util/Texto1252.h"
 
 namespace core {
@@ -48,11 +45,11 @@ int GravadorSped::Iniciar(int linhasPorConfirmacao) {
     Encerrar();
     std::unique_ptr<db::Transacao> tr = TransacaoDeGravacao(conexao_);
     chave_ = static_cast<int>(db::GenId(*tr, "SPED_EFD_CHAVE"));
+    insercao_ = std::make_unique<InsercaoSped>(*tr, chave_);
     tr_ = std::move(tr);
     ativo_ = true;
     linhasPorConfirmacao_ = linhasPorConfirmacao < 1 ? 1 : linhasPorConfirmacao;
     pendentes_ = 0;
-    linhaComFalha_.reset();
     copia_.Limpar();
     espera_.Limpar();
     montando_ = {};
@@ -141,6 +138,7 @@ void GravadorSped::InserirEmEspera(size_t maximo) {
 // que continuasse a mesma transação (commit retaining) faria o Firebird guardar memória por linha
 // gravada até o fim da geração (dezenas de bytes por linha: centenas de MB num mês grande).
 void GravadorSped::ConfirmarEContinuar() {
+    insercao_->Descarregar();
     tr_->Commit();
     tr_.reset();
     pendentes_ = 0;
@@ -151,15 +149,12 @@ void GravadorSped::ConfirmarEContinuar() {
         if (e.ConflitoDeBloqueio()) throw GeracaoEmAndamento();
         throw;
     }
-    if (insert_) {
-        insert_->TrocarTransacao(*tr_);
-    } else {
-        insert_ = std::make_unique<db::Consulta>(
-            *tr_,
-            "insert into SPED_EFD (CHAVE_SE, ORDEM_SE, COD_REG_SE, CONTEUDO_SE, CHAVE_AGRUP_SE, DATA_GERACAO_SE) "
-            "values (:CHAVE_SE, :ORDEM_SE, :COD_REG_SE, :CONTEUDO_SE, :CHAVE_AGRUP_SE, :DATA_GERACAO_SE)");
-    }
-    insert_->Param("CHAVE_SE", chave_);
+    insercao_->TrocarTransacao(*tr_);
+}
+
+const std::optional<LinhaSped>& GravadorSped::LinhaComFalha() const {
+    static const std::optional<LinhaSped> nenhuma;
+    return insercao_ ? insercao_->LinhaComFalha() : nenhuma;
 }
 
 void GravadorSped::Gravar(LinhaSped linha) {
@@ -298,17 +293,7 @@ void GravadorSped::Processar(const Lote& lote, bool atrasado) {
 }
 
 void GravadorSped::Inserir(const LinhaSped& linha) {
-    try {
-        insert_->Param("ORDEM_SE", linha.ordem)
-            .Param("COD_REG_SE", std::string_view(linha.codigo).substr(0, 10))
-            .Param("CONTEUDO_SE", linha.conteudo)
-            .Param("CHAVE_AGRUP_SE", std::string_view(linha.chave).substr(0, 255))
-            .Param("DATA_GERACAO_SE", util::DataHora::Agora());
-        insert_->Executar();
-    } catch (...) {
-        linhaComFalha_ = linha;
-        throw;
-    }
+    insercao_->Inserir(linha);
     if (++pendentes_ >= linhasPorConfirmacao_) ConfirmarEContinuar();
 }
 

@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "core/CopiaLinhas.h"
+#include "core/InsercaoSped.h"
 #include "core/LinhaSped.h"
 #include "core/LinhasEmEspera.h"
 #include "db/Banco.h"
@@ -71,7 +72,7 @@ public:
     void PercorrerLinhas(const std::function<void(std::string_view)>& aCadaLinha) { copia_.Percorrer(aCadaLinha); }
 
     // A linha cuja gravação falhou.
-    const std::optional<LinhaSped>& LinhaComFalha() const { return linhaComFalha_; }
+    const std::optional<LinhaSped>& LinhaComFalha() const;
 
 private:
     struct Lote {
@@ -96,7 +97,7 @@ private:
 
     db::Banco conexao_;
     std::unique_ptr<db::Transacao> tr_;  // do gravador entre Iniciar e Encerrar
-    std::unique_ptr<db::Consulta> insert_;
+    std::unique_ptr<InsercaoSped> insercao_;  // da geração corrente
     int chave_ = 0;
     int linhasPorConfirmacao_ = 1;
 
@@ -107,7 +108,6 @@ private:
 
     // Lado do gravador (só ele mexe depois de Iniciar, até Encerrar).
     int pendentes_ = 0;
-    std::optional<LinhaSped> linhaComFalha_;
     CopiaLinhas copia_;
 
     // Entre os dois lados.

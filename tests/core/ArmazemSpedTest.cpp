@@ -149,6 +149,53 @@ TEST_F(ArmazemSpedTest, FalhaAoGravarMostraODialogoEPreservaAsLinhasAnteriores) 
     }
 }
 
+// As linhas vão ao banco em grupos: a recusa de uma linha no meio de um grupo mostra essa linha e
+// deixa gravadas todas as que chegaram antes dela, também as do mesmo grupo e a longa que veio antes.
+TEST_F(ArmazemSpedTest, FalhaNoMeioDeUmGrupoPreservaTodasAsLinhasAnteriores) {
+    erp.FalharEmSpedEfd("BEFORE INSERT", "NEW.ORDEM_SE = 310000024", "falha de teste");
+    sped.DefinirTamanhoLote(1000);
+    sped.IniciarGeracao();
+    const int chave = sped.ChaveGeracao();
+    const std::string longa = "|C170|" + std::string(5000, 'L') + "|";
+    for (int i = 0; i < 40; ++i) sped.GravarLinha("C170", i == 21 ? longa : "|C170|" + std::to_string(i) + "|");
+    EXPECT_THROW(sped.EncerrarGeracao(), db::ErroBanco);
+    ASSERT_EQ(mensagens.erros.size(), 1u);
+    EXPECT_NE(mensagens.erros[0].find("Ordem: 310000024\r"), std::string::npos) << mensagens.erros[0];
+    EXPECT_NE(mensagens.erros[0].find("|C170|23|"), std::string::npos) << mensagens.erros[0];
+    const auto linhas = LinhasConfirmadas(chave);
+    ASSERT_EQ(linhas.size(), 23u);
+    for (int i = 0; i < 23; ++i) {
+        EXPECT_EQ(linhas[i].ordem, 310'000'001 + i);
+        EXPECT_EQ(linhas[i].conteudo, i == 21 ? longa : "|C170|" + std::to_string(i) + "|");
+    }
+}
+
+// Linhas curtas vão em grupos e as longas sozinhas; o conteúdo chega byte a byte, em qualquer tamanho.
+TEST_F(ArmazemSpedTest, ConteudoChegaIgualEmQualquerTamanho) {
+    std::string bytes;
+    for (int c = 0x21; c <= 0xFF; ++c)
+        if (c != '|') bytes += static_cast<char>(c);
+    const size_t tamanhos[] = {1, 998, 999, 1000, 1001, 40'000, 3};
+    std::vector<std::string> esperadas;
+    sped.IniciarGeracao();
+    const int chave = sped.ChaveGeracao();
+    for (int i = 0; i < 31; ++i) {
+        std::string campo;
+        while (campo.size() < tamanhos[i % std::size(tamanhos)]) campo += bytes[(campo.size() + i) % bytes.size()];
+        esperadas.push_back("|C170|" + campo + "|");
+        sped.GravarLinha("C170", esperadas.back());
+    }
+    sped.EncerrarGeracao();
+    const auto linhas = LinhasConfirmadas(chave);
+    ASSERT_EQ(linhas.size(), esperadas.size());
+    for (size_t i = 0; i < linhas.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(linhas[i].ordem, 310'000'001 + static_cast<int>(i));
+        EXPECT_EQ(linhas[i].codigo, "C170");
+        EXPECT_TRUE(linhas[i].conteudo == esperadas[i]) << "tamanho " << linhas[i].conteudo.size();
+    }
+}
+
 TEST_F(ArmazemSpedTest, SegundaGeracaoNoMesmoBancoERecusadaSemApagarNada) {
     sped.DefinirTamanhoLote(1);  // confirmações no meio da geração não soltam a reserva
     sped.IniciarGeracao();
