@@ -26,39 +26,37 @@ static size_t Espalhar(std::string_view nome) {
     return h;
 }
 
-size_t TRegistroEFD::Procurar(std::string_view nome) const {
+TRegistroEFD::Busca TRegistroEFD::Buscar(std::string_view nome) const {
     if (campos_.size() > kIndexadas) {
         for (size_t p = 0; p < campos_.size(); ++p)
-            if (MesmoNome(campos_[p].first, nome)) return p;
-        return campos_.size();
+            if (MesmoNome(campos_[p].first, nome)) return {p, kSemVaga};
+        return {campos_.size(), kSemVaga};
     }
     for (size_t i = Espalhar(nome) % indice_.size();; i = (i + 1) % indice_.size()) {
-        if (indice_[i] == 0) return campos_.size();
-        if (MesmoNome(campos_[indice_[i] - 1].first, nome)) return indice_[i] - 1;
+        if (indice_[i] == 0) return {campos_.size(), i};
+        if (MesmoNome(campos_[indice_[i] - 1].first, nome)) return {indice_[i] - 1u, kSemVaga};
     }
 }
 
-void TRegistroEFD::Acrescentar(std::string_view nome, std::string valor) {
+size_t TRegistroEFD::Procurar(std::string_view nome) const { return Buscar(nome).posicao; }
+
+void TRegistroEFD::Acrescentar(std::string_view nome, std::string valor, size_t vaga) {
     // Só a primeira entrada de um nome é indexada: é a que SetCampo e GetCampo encontram.
-    if (campos_.size() < kIndexadas && Procurar(nome) == campos_.size()) {
-        size_t i = Espalhar(nome) % indice_.size();
-        while (indice_[i] != 0) i = (i + 1) % indice_.size();
-        indice_[i] = static_cast<uint8_t>(campos_.size() + 1);
-    }
+    if (campos_.size() < kIndexadas && vaga != kSemVaga) indice_[vaga] = static_cast<uint8_t>(campos_.size() + 1);
     campos_.emplace_back(std::string(nome), std::move(valor));
 }
 
 void TRegistroEFD::SetCampo(std::string_view nome, std::string valor) {
-    const size_t p = Procurar(nome);
-    if (p < campos_.size())
-        campos_[p].second = std::move(valor);
+    const Busca b = Buscar(nome);
+    if (b.posicao < campos_.size())
+        campos_[b.posicao].second = std::move(valor);
     else
-        Acrescentar(nome, std::move(valor));
+        Acrescentar(nome, std::move(valor), b.vaga);
 }
 
 void TRegistroEFD::SetCampoPorPosicao(int posicao, std::string valor) {
     if (posicao < 0) {
-        Acrescentar("", std::move(valor));
+        Acrescentar("", std::move(valor), Buscar("").vaga);
         return;
     }
     if (static_cast<size_t>(posicao) >= campos_.size())

@@ -31,9 +31,16 @@ public:
     std::string Linha() const;
 
 private:
-    // Posição do nome em campos_, ou campos_.size() quando não existe.
+    static constexpr size_t kSemVaga = SIZE_MAX;
+    // Posição do nome em campos_ (campos_.size() quando não existe) e, quando não existe e o índice
+    // o alcança, a vaga do índice onde ele entraria: uma só procura para SetCampo.
+    struct Busca {
+        size_t posicao, vaga;
+    };
+    Busca Buscar(std::string_view nome) const;
     size_t Procurar(std::string_view nome) const;
-    void Acrescentar(std::string_view nome, std::string valor);
+    // 'vaga': a de Buscar para o mesmo nome.
+    void Acrescentar(std::string_view nome, std::string valor, size_t vaga);
 
     std::vector<std::pair<std::string, std::string>> campos_;
     // Índice dos nomes por espalhamento sem distinção de caixa: posição + 1 (0 = livre), só das
