@@ -1,5 +1,8 @@
 #include "core/LimpezaCampos.h"
 
+#include <array>
+#include <cstdint>
+
 #include "core/leiaute/Leiaute.h"
 
 namespace core {
@@ -8,6 +11,22 @@ namespace {
 
 constexpr std::string_view kTrocados = "|\r\n\t";
 constexpr std::string_view kMascara = ".-/() ";
+
+// O que cada byte pede: troca (kTrocados) e, nos campos só de algarismos, remoção (kMascara).
+enum : uint8_t { kTroca = 1, kRemocao = 2 };
+constexpr std::array<uint8_t, 256> kPedido = [] {
+    std::array<uint8_t, 256> t{};
+    for (const char c : kTrocados) t[static_cast<unsigned char>(c)] |= kTroca;
+    for (const char c : kMascara) t[static_cast<unsigned char>(c)] |= kRemocao;
+    return t;
+}();
+
+// Os pedidos dos bytes do valor, numa passada só.
+uint8_t Pedidos(std::string_view v) {
+    uint8_t r = 0;
+    for (const char c : v) r |= kPedido[static_cast<unsigned char>(c)];
+    return r;
+}
 
 void Limpar(std::string& s, bool soAlgarismos) {
     for (char& c : s) {
@@ -56,9 +75,8 @@ std::string LimpezaCampos::Linha(const TRegistroEFD& registro, std::vector<Codig
         const Acao& a = k < acoes.size() ? acoes[k] : kForaDoLeiaute;
         const bool longo = a.tamanho && v.size() > static_cast<size_t>(a.tamanho);
         std::string limpo;
-        if (v.find_first_of(kTrocados) != std::string_view::npos ||
-            (a.soAlgarismos && v.find_first_of(kMascara) != std::string_view::npos) ||
-            (longo && a.textoLivre)) {
+        const uint8_t pedidos = Pedidos(v);
+        if ((pedidos & kTroca) || (a.soAlgarismos && (pedidos & kRemocao)) || (longo && a.textoLivre)) {
             limpo.assign(v);
             Limpar(limpo, a.soAlgarismos);
             if (a.textoLivre && limpo.size() > static_cast<size_t>(a.tamanho) && a.tamanho) {
