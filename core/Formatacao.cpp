@@ -5,13 +5,34 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 
 namespace core {
 
 std::string FormatarDataEFD(const util::DataHora& d) { return fmt::format("{:02}{:02}{:04}", d.dia, d.mes, d.ano); }
 
+// O decimal com o menor número de casas (até 8) que volta ao mesmo double, se ele tiver até 15
+// algarismos; sem formatar texto. Com até 15 algarismos o passo das casas é maior que a distância
+// entre dois doubles vizinhos: só um inteiro m pode dar m / 10^casas == numero (a divisão de dois
+// valores exatos é arredondada corretamente), e o produto numero * 10^casas erra por menos de um.
+// É o decimal que a menor representação de ida e volta ("{}") escreve. Abaixo de 0,0001 o "{:.15g}"
+// passa à notação científica: fica com o caminho do texto.
+static std::optional<db::Decimal> PoucasCasas(double numero) {
+    static constexpr double kPotencias[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
+    if (numero != 0 && std::abs(numero) < 1e-4) return std::nullopt;
+    for (int casas = 0; casas < static_cast<int>(std::size(kPotencias)); ++casas) {
+        const double escalado = numero * kPotencias[casas];
+        if (!(std::abs(escalado) < 1e15)) return std::nullopt;  // também NaN e infinitos
+        const int64_t m = std::llround(escalado);
+        for (const int64_t c : {m, m - 1, m + 1})
+            if (static_cast<double>(c) / kPotencias[casas] == numero) return db::Decimal{c, casas};
+    }
+    return std::nullopt;
+}
+
 std::optional<db::Decimal> Decimal15Algarismos(double numero) {
-    // Caminho rápido: a menor representação que volta ao mesmo double. Com até 15 algarismos ela é
+    if (const auto d = PoucasCasas(numero)) return d;
+    // Pelo texto: a menor representação que volta ao mesmo double. Com até 15 algarismos ela é
     // o decimal de 15 algarismos mais próximo do double (o erro é menor que meio ulp, e o ulp é menor
     // que o passo de 15 algarismos), que é o que o "{:.15g}" escreve.
     char texto[32];  // o maior texto de "{}" de um double tem 24 caracteres

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
 #include <random>
 #include <vector>
 
@@ -45,13 +46,16 @@ TEST(Formatacao, Decimal15AlgarismosIgualAoFormatoDe15Algarismos) {
         return db::Decimal::DeTexto(s);
     };
     std::vector<double> valores = {0,       -0.0,    2.675,   0.1 + 0.2, 1e14 + 0.3, 123456789012.345, 0.0001,
-                                   0.00009, 1e15,    999999999999999.0, 1e15 - 0.5, 1.0 / 3, -2.5e-3, 7.0 / 9 * 1e10};
+                                   0.00009, 1e15,    999999999999999.0, 1e15 - 0.5, 1.0 / 3, -2.5e-3, 7.0 / 9 * 1e10,
+                                   0.0001,  0.00009999999999999999, 99999999999999.99, 9999999.99999999, 0.123456789};
     std::mt19937_64 gerador(20261210);
     for (int i = 0; i < 200000; ++i) {
         const int64_t centavos = static_cast<int64_t>(gerador() % 100000000000ull) - 50000000000ll;
         valores.push_back(centavos / 100.0);                                // valores de NUMERIC(15,2)
         valores.push_back(centavos / 100.0 * 0.18);                         // produtos com muitos algarismos
         valores.push_back(std::ldexp(static_cast<double>(gerador() >> 11), -static_cast<int>(gerador() % 80)));
+        // Até 15 algarismos com 0 a 9 casas: o caminho sem texto e a sua fronteira.
+        valores.push_back(static_cast<double>(gerador() % 1000000000000000ull) / std::pow(10.0, gerador() % 10));
     }
     for (const double x : valores) {
         const auto esperado = comoNoFormato(x);
