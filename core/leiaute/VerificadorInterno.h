@@ -60,7 +60,7 @@ struct Especie {
     std::vector<std::pair<size_t, char>>
         documentos;              // posição → 'j' CNPJ, 'f' CPF, 'a' um dos dois
     std::vector<size_t> chaves;  // chaves de acesso de 44 posições
-    std::map<std::string, size_t, std::less<>> posicao;  // nome → posição na linha (REG = 0)
+    MapaTexto<size_t> posicao;  // nome → posição na linha (REG = 0)
     // Regras de tabela (regras/Campos.cpp): campos simples, chave sob o pai, obrigação.
     std::vector<std::pair<size_t, char>> simples;
     std::vector<size_t> chave;
