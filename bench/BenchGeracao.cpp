@@ -47,7 +47,9 @@ double MedirPiso(db::Banco& banco, const core::TParametros& p, uintmax_t bytes, 
             "select * from ITENSNS where FILIAL_SA = 1 and DATA_SA >= :DATA_INI and DATA_SA <= :DATA_FIM",
             "select * from NOTAENT where FILIAL_NE = 1 and ENTRADA_NE >= :DATA_INI and ENTRADA_NE <= :DATA_FIM",
             "select * from ENTRADAMP where FILIAL_EMP = 1 and DATA_EMP >= :DATA_INI and DATA_EMP <= :DATA_FIM",
-            "select * from ENTRADAPROD where FILIAL_EP = 1 and DATA_EP >= :DATA_INI and DATA_EP <= :DATA_FIM",
+            "select P.* from ENTRADAPROD P join NOTAENT NE on NE.FILIAL_NE = P.FILIAL_EP and NE.FORNEC_NE = P.FORNEC_EP "
+            "and NE.DOCTO_NE = P.DOCTO_EP and NE.SERIE_NE = P.SERIE_EP where NE.FILIAL_NE = 1 and "
+            "NE.ENTRADA_NE >= :DATA_INI and NE.ENTRADA_NE <= :DATA_FIM",
             // O que as notas do período citam: partilha do DIFAL, conhecimentos do frete,
             // informações complementares e notas referenciadas.
             "select D.* from ITENSNS_ICMS_DIFAL D join NOTASAI NS on NS.FILIAL_NS = D.FILIAL_ID and "

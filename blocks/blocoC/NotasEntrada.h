@@ -47,7 +47,6 @@ struct TNotaEntrada {
 struct TItemEntrada {
     std::string NOME_TABELA;  // "ENTRADAMP" ou "ENTRADAPROD"
     int ITEM = 0, MPRIMA = 0;
-    util::DataHora DATA;
     std::string COR, TAMANHO, PROD, PADRON;
     double QTDE_COMERCIAL = 0, QTDE_ENTRADA = 0, BASE_PIS_COFINS = 0, PRREAL = 0, PRECO_UNIT = 0;
     std::string CST, CFOP;

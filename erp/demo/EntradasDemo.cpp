@@ -174,10 +174,10 @@ constexpr const char* kInsertMPrima =
     ":COD_FORNEC, :FIL_DEVOL, :NF_DEVOL, :SER_DEVOL, :ITEM_DEVOL, :TPDOC_IMP, :NUM_IMP)";
 
 constexpr const char* kInsertProduto =
-    "insert into ENTRADAPROD (FILIAL_EP, FORNEC_EP, DOCTO_EP, SERIE_EP, ITEM_EP, TAMANHO_EP, DATA_EP, PRODUTO_EP, "
+    "insert into ENTRADAPROD (FILIAL_EP, FORNEC_EP, DOCTO_EP, SERIE_EP, ITEM_EP, TAMANHO_EP, PRODUTO_EP, "
     "PADRONIZ_EP, QTDE_EP, PRECO_EP, PRREAL_EP, CST_EP, CFOP_EP, BASEICM_EP, ICMS_EP, VRICM_EP, CST_IPI_EP, "
     "BASEIPI_EP, IPI_EP, VRIPI_EP, CST_PIS_EP, CST_COFINS_EP, ALIQ_PIS_EP, ALIQ_COFINS_EP, VALOR_PIS_EP, "
-    "VALOR_COFINS_EP) values (1, :FORNEC, :DOC, :SERIE, :ITEM, :TAM, :DATA, :PROD, :PADRON, :QTDE, :PRECO, "
+    "VALOR_COFINS_EP) values (1, :FORNEC, :DOC, :SERIE, :ITEM, :TAM, :PROD, :PADRON, :QTDE, :PRECO, "
     ":PRREAL, :CST, :CFOP, :BICM, :ALIQ, :ICMS, :CST_IPI, 0, 0, 0, '98', '98', 0, 0, 0, 0)";
 
 }  // namespace
@@ -202,13 +202,14 @@ void CriarEntradasDemo(db::Banco& erp, const DataHora& mes, int escala) {
             const double vIcms = Centavos(base * l.aliq / 100), vIpi = Centavos(merc * l.aliqIpi / 100);
             db::Consulta& q = n.produtoAcabado ? produto : mprima;
             q.Param("FORNEC", n.fornec).Param("DOC", numero).Param("SERIE", n.serie).Param("ITEM", l.item);
-            q.Param("DATA", entrada).Param("PROD", l.produto).Param("TAM", l.tamanho);
+            q.Param("PROD", l.produto).Param("TAM", l.tamanho);
             q.Param("QTDE", Dinheiro(l.qtde)).Param("PRECO", Dinheiro(l.preco)).Param("PRREAL", Dinheiro(merc + vIpi));
             q.Param("CST", l.cst).Param("CFOP", l.cfop).Param("BICM", Dinheiro(base)).Param("ALIQ", Dinheiro(l.aliq));
             q.Param("ICMS", Dinheiro(vIcms)).Param("CST_IPI", l.cstIpi);
             if (n.produtoAcabado) {
                 q.Param("PADRON", l.padron);
             } else {
+                q.Param("DATA", entrada);
                 if (l.mprima) q.Param("MPRIMA", l.mprima); else q.ParamNulo("MPRIMA");
                 q.Param("UN", l.un).Param("CFIS_IPI", l.cfisIpi).Param("BIPI", Dinheiro(l.aliqIpi > 0 ? merc : 0));
                 q.Param("ALIQ_IPI", Dinheiro(l.aliqIpi)).Param("IPI", Dinheiro(vIpi));

@@ -62,10 +62,10 @@ TEST_F(ItensEntradaTest, LinhasDeProdutoSomadasPorItemQuandoNaoHaMateriaPrima) {
     CriarNotaEntrada({.natoper = "1202"});
     for (const char* tamanho : {"38", "40"})
         erp.Executar(fmt::format(
-            "INSERT INTO ENTRADAPROD (FILIAL_EP, FORNEC_EP, DOCTO_EP, SERIE_EP, ITEM_EP, TAMANHO_EP, DATA_EP, "
+            "INSERT INTO ENTRADAPROD (FILIAL_EP, FORNEC_EP, DOCTO_EP, SERIE_EP, ITEM_EP, TAMANHO_EP, "
             "PRODUTO_EP, PADRONIZ_EP, QTDE_EP, PRECO_EP, PRREAL_EP, CST_EP, CFOP_EP, BASEICM_EP, ICMS_EP, VRICM_EP, "
             "CST_IPI_EP, CST_PIS_EP, CST_COFINS_EP, ALIQ_PIS_EP, VALOR_PIS_EP) VALUES (1, 8, 500, '1', 1, '{}', "
-            "'2024-03-06', '1010', '', 2, 850, 1700, '000', '1202', 1700, 18, 306, '', '98', '98', 0, 0);",
+            "'1010', '', 2, 850, 1700, '000', '1202', 1700, 18, 306, '', '98', '98', 0, 0);",
             tamanho));
     const V linhas = Gerar();
     const V c170 = Registros(linhas, "C170");
