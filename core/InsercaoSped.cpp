@@ -56,17 +56,16 @@ std::string_view Chave(const LinhaSped& l) { return std::string_view(l.chave).su
 }  // namespace
 
 InsercaoSped::InsercaoSped(db::Transacao& tr, int chave)
-    : umaLinha_(std::make_unique<db::Consulta>(
-          tr, std::string(kColunas) + "values (:CHAVE, :ORDEM, :COD, :CONTEUDO, :CHAVE_AGRUP, :DATA)")),
-      grupo_(std::make_unique<db::Consulta>(tr, SqlDoGrupo())) {
-    umaLinha_->Param("CHAVE", chave);
-    grupo_->Param("CHAVE", chave);
+    : umaLinha_(tr, std::string(kColunas) + "values (:CHAVE, :ORDEM, :COD, :CONTEUDO, :CHAVE_AGRUP, :DATA)"),
+      grupo_(tr, SqlDoGrupo()) {
+    umaLinha_.Param("CHAVE", chave);
+    grupo_.Param("CHAVE", chave);
     guardadas_.reserve(kLinhasPorGrupo);
 }
 
 void InsercaoSped::TrocarTransacao(db::Transacao& tr) {
-    umaLinha_->TrocarTransacao(tr);
-    grupo_->TrocarTransacao(tr);
+    umaLinha_.TrocarTransacao(tr);
+    grupo_.TrocarTransacao(tr);
 }
 
 void InsercaoSped::Inserir(const LinhaSped& linha) {
@@ -91,14 +90,14 @@ void InsercaoSped::Descarregar() {
 // novo uma a uma, e a que falhar é a que o diálogo de erro mostra.
 void InsercaoSped::InserirGrupo() {
     const auto& nomes = Nomes();
-    grupo_->Param("DATA", util::DataHora::Agora());
+    grupo_.Param("DATA", util::DataHora::Agora());
     for (size_t k = 0; k < guardadas_.size(); ++k)
-        grupo_->Param(nomes[k].ordem, guardadas_[k].ordem)
+        grupo_.Param(nomes[k].ordem, guardadas_[k].ordem)
             .Param(nomes[k].codigo, Codigo(guardadas_[k]))
             .Param(nomes[k].conteudo, guardadas_[k].conteudo)
             .Param(nomes[k].chave, Chave(guardadas_[k]));
     try {
-        grupo_->Executar();
+        grupo_.Executar();
     } catch (const db::ErroBanco&) {
         Descarregar();
         return;
@@ -108,12 +107,12 @@ void InsercaoSped::InserirGrupo() {
 
 void InsercaoSped::InserirUma(const LinhaSped& linha) {
     try {
-        umaLinha_->Param("ORDEM", linha.ordem)
+        umaLinha_.Param("ORDEM", linha.ordem)
             .Param("COD", Codigo(linha))
             .Param("CONTEUDO", linha.conteudo)
             .Param("CHAVE_AGRUP", Chave(linha))
             .Param("DATA", util::DataHora::Agora());
-        umaLinha_->Executar();
+        umaLinha_.Executar();
     } catch (...) {
         linhaComFalha_ = linha;
         throw;

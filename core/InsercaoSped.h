@@ -3,7 +3,6 @@
 // execute block: no motor embutido, um comando para dez linhas custa cerca de um quinto a menos de
 // CPU por linha que um insert por linha (a execução de cada comando tem custo fixo). O grupo
 // incompleto, e a linha longa demais para os parâmetros do grupo, vão pelo insert simples.
-#include <memory>
 #include <optional>
 #include <vector>
 
@@ -29,7 +28,7 @@ private:
     void InserirGrupo();
     void InserirUma(const LinhaSped& linha);
 
-    std::unique_ptr<db::Consulta> umaLinha_, grupo_;
+    db::Consulta umaLinha_, grupo_;
     std::vector<LinhaSped> guardadas_;
     std::optional<LinhaSped> linhaComFalha_;
 };
