@@ -107,6 +107,13 @@ protected:
         params.TIPOS_FISCAIS_INV_SELEC = "01";
     }
 
+    // A etapa da geração com esse nome; Inicio() é a primeira, que lê o arquivo a unificar.
+    static core::EtapaGeracao Etapa(std::string_view nome) {
+        const auto etapas = blocks::EtapasGeracao();
+        return *std::ranges::find_if(etapas, [&](const core::EtapaGeracao& e) { return e.nome == nome; });
+    }
+    static core::EtapaGeracao Inicio() { return blocks::EtapasGeracao().front(); }
+
     // Grava o arquivo com o 0000 dado, o corpo e o 9999 com a contagem; devolve o caminho.
     std::string Arquivo(const V& corpo, const std::string& abertura = k0000, const std::string& depois9999 = "") {
         const std::string caminho = (pasta.caminho() / "OUTRO.TXT").string();
@@ -193,7 +200,7 @@ TEST_F(UnificacaoTest, CodigosDaGeracaoNaoColidemComOsDoArquivoEDocumentosCopiad
     }};
     arquivoUnificar = Arquivo(kOutroSistema);
     problemasEsperados = {"obrigatorio"};  // o C100 gerado aqui só tem o que o teste olha
-    const V linhas = Gerar({blocks::EtapasGeracao().front(), documentoGerado});
+    const V linhas = Gerar({Inicio(), documentoGerado});
     EXPECT_EQ(Registros(linhas, "0400"), (V{"|0400|000001|VENDA DO OUTRO SISTEMA|", "|0400|000002|VENDA DA GERACAO|",
                                            "|0400|000003|VENDA DO OUTRO SISTEMA|"}));
     EXPECT_EQ(Registros(linhas, "0450"), (V{"|0450|000001|TEXTO DO OUTRO SISTEMA|", "|0450|000002|TEXTO DA GERACAO|"}));
@@ -208,10 +215,6 @@ TEST_F(UnificacaoTest, CodigosDaGeracaoNaoColidemComOsDoArquivoEDocumentosCopiad
 }
 
 TEST_F(UnificacaoTest, ApuracaoDoArquivoSomadaADaGeracaoComOsSaldosRefeitos) {
-    const auto etapa = [](const char* nome) {
-        const auto etapas = blocks::EtapasGeracao();
-        return *std::ranges::find_if(etapas, [&](const core::EtapaGeracao& e) { return e.nome == std::string(nome); });
-    };
     const core::EtapaGeracao venda{"venda da geração", [](core::Geracao& g) {
         blocks::AcumularApuracaoICMS(g, {.origem = "C190", .cfop = "5101", .codSit = "00",
                                          .valorDocumento = core::Dinheiro::DeDecimilesimos(100000)});
@@ -222,8 +225,7 @@ TEST_F(UnificacaoTest, ApuracaoDoArquivoSomadaADaGeracaoComOsSaldosRefeitos) {
                                "|E111|MG000001|AJUSTE DO OUTRO SISTEMA|0,50|", "|E115|MG000001|10,00|DECLARATORIO|",
                                "|E115|MG000001|5,25|DECLARATORIO|"},
                               k0000, std::string("SBRCAAEPDR\x01\x81\x00\x9d|E110|\r\n", 22));
-    const V linhas = Gerar({etapa("alterações de cadastro, unidades comerciais do período e arquivo a unificar"), venda,
-                            etapa("bloco E")});
+    const V linhas = Gerar({Inicio(), venda, Etapa("bloco E")});
     EXPECT_EQ(Registros(linhas, "E110"),
               V{"|E110|110,50|0,00|0,50|0,00|0,00|0,00|0,00|0,00|0,00|111,00|0,00|111,00|0,00|0,00|"});
     EXPECT_EQ(Registros(linhas, "E111"), V{"|E111|MG000001|AJUSTE DO OUTRO SISTEMA|0,50|"});
@@ -247,10 +249,8 @@ TEST_F(UnificacaoTest, ApuracaoDoSTDoArquivoSomadaPorUF) {
                                "|E200|SP|01022024|29022024|",
                                "|E210|1|0,00|0,00|0,00|0,00|0,00|20,00|0,00|0,00|20,00|0,00|20,00|0,00|0,00|", e250SP,
                                "|E990|9|"});
-    const auto etapas = blocks::EtapasGeracao();
-    const auto blocoE =
-        *std::ranges::find_if(etapas, [](const core::EtapaGeracao& e) { return e.nome == std::string("bloco E"); });
-    const V linhas = Gerar({etapas.front(), vendaComST, blocoE});
+    const core::EtapaGeracao blocoE = Etapa("bloco E");
+    const V linhas = Gerar({Inicio(), vendaComST, blocoE});
     const V st(std::ranges::find(linhas, "|E200|MG|01022024|29022024|"), std::ranges::find(linhas, "|E500|0|01022024|29022024|"));
     EXPECT_EQ(st, (V{"|E200|MG|01022024|29022024|",
                      "|E210|1|10,00|0,00|0,00|0,00|0,00|150,00|5,00|0,00|145,00|0,00|145,00|0,00|0,00|",
@@ -269,7 +269,7 @@ TEST_F(UnificacaoTest, ApuracaoDoSTDoArquivoSomadaPorUF) {
         blocks::AcumularDocumentoST(g, {.origem = "C190", .uf = "MG", .cfop = "1410", .codSit = "00",
                                         .valor = core::Dinheiro::DeDecimilesimos(300000)});
     }};
-    Gerar({etapas.front(), devolucaoComST, blocoE});
+    Gerar({Inicio(), devolucaoComST, blocoE});
     ASSERT_EQ(errosE250(), 1);
     const auto erro = std::ranges::find_if(erros.Erros(), [](const core::TErro& e) { return e.REG == "E250"; });
     EXPECT_NE(erro->MENS.find(util::W("As obrigações do ICMS-ST de MG (E250) somam 45,00 e o imposto "
@@ -300,14 +300,12 @@ TEST_F(UnificacaoTest, ApuracaoDoDifalDoArquivoSomadaPorUF) {
                         "|E311|RJ200001|OUTRO DEBITO DO OUTRO SISTEMA|7,00|", "|E316|003|7,00|09032024|100102|||||022024|",
                         "|E990|11|"});
     };
-    const auto etapas = blocks::EtapasGeracao();
-    const auto blocoE =
-        *std::ranges::find_if(etapas, [](const core::EtapaGeracao& e) { return e.nome == std::string("bloco E"); });
+    const core::EtapaGeracao blocoE = Etapa("bloco E");
     const auto errosE316 = [&] {
         return std::ranges::count_if(erros.Erros(), [](const core::TErro& e) { return e.REG == "E316"; });
     };
     arquivoUnificar = arquivo(e316BA);
-    V linhas = Gerar({etapas.front(), vendaComPartilha, blocoE});
+    V linhas = Gerar({Inicio(), vendaComPartilha, blocoE});
     EXPECT_EQ(Registros(linhas, "E310"),
               (V{"|E310|1|5,00|150,00|0|0,00|0,00|145,00|0|145,00|0,00|0|0|30,00|0|0,00|0|30,00|0|30,00|0,00|0|",
                  // A da UF da empresa, que a partilha da geração abre (sem parcela do remetente aqui).
@@ -322,7 +320,7 @@ TEST_F(UnificacaoTest, ApuracaoDoDifalDoArquivoSomadaPorUF) {
 
     // Uma obrigação do arquivo que não fecha com o E310 dele também não fecha com o somado.
     arquivoUnificar = arquivo("|E316|003|40,00|09032024|100102|||||022024|");
-    Gerar({etapas.front(), vendaComPartilha, blocoE});
+    Gerar({Inicio(), vendaComPartilha, blocoE});
     EXPECT_EQ(errosE316(), 1);
 }
 
@@ -331,7 +329,7 @@ TEST_F(UnificacaoTest, Registro0210SoNosPeriodosQueOTem) {
     const auto familia0200 = blocks::EtapasGeracao()[blocks::EtapasGeracao().size() - 2];
     arquivoUnificar = Arquivo(corpo);
     try {
-        Gerar({blocks::EtapasGeracao().front(), familia0200});
+        Gerar({Inicio(), familia0200});
         ADD_FAILURE() << "o 0210 de 2024 sumiria do arquivo sem aviso";
     } catch (const std::runtime_error& e) {
         EXPECT_NE(std::string(e.what()).find(util::W("linha 3: o registro 0210 não existe no leiaute do período")),
@@ -342,7 +340,7 @@ TEST_F(UnificacaoTest, Registro0210SoNosPeriodosQueOTem) {
     params.DATA_INI = DataHora::Data(2021, 3, 1);
     params.DATA_FIM = DataHora::Data(2021, 3, 31);
     arquivoUnificar = Arquivo(corpo, "|0000|015|0|01032021|31032021|INDUSTRIA TESTE LTDA|17432896000180||MG|1862491370083|3118601|||A|0|");
-    EXPECT_EQ(Registros(Gerar({blocks::EtapasGeracao().front(), familia0200}), "0210"), V{"|0210|9002|2,000000|1,0000|"});
+    EXPECT_EQ(Registros(Gerar({Inicio(), familia0200}), "0210"), V{"|0210|9002|2,000000|1,0000|"});
 }
 
 // Um arquivo que não pode ser unificado encerra a geração antes de qualquer linha dele ir para
@@ -453,7 +451,6 @@ TEST_F(UnificacaoTest, ArquivosRecusadosComMensagemSemGravarNadaNemEscreverArqui
     }
 }
 
-
 // Um documento que o arquivo e o ERP têm: pelo participante, modelo, série e número (a série com
 // zeros à esquerda é a mesma) ou pela chave de acesso.
 TEST_F(UnificacaoTest, DocumentoNoArquivoENoErpERecusadoComOsDoisLugares) {
@@ -484,7 +481,7 @@ TEST_F(UnificacaoTest, DocumentoNoArquivoENoErpERecusadoComOsDoisLugares) {
         arquivoUnificar = Arquivo(corpo);
         problemasEsperados = {"obrigatorio", "chave_dv"};
         try {
-            Gerar({blocks::EtapasGeracao().front(), documentoGerado});
+            Gerar({Inicio(), documentoGerado});
             EXPECT_STREQ(c.mensagem, "") << c.nome << ": o documento sairia duas vezes";
         } catch (const std::runtime_error& e) {
             EXPECT_NE(*c.mensagem, '\0') << c.nome << ": " << util::Cp1252ParaUtf8(e.what());
@@ -540,7 +537,7 @@ TEST_F(UnificacaoTest, ArquivoQueMudaEntreAsLeiturasEncerraAGeracao) {
         });
         arquivoUnificar = caminho;
         try {
-            Gerar({blocks::EtapasGeracao().front()});
+            Gerar({Inicio()});
             ADD_FAILURE() << c.nome << ": a geração seguiu";
         } catch (const std::runtime_error& e) {
             EXPECT_NE(std::string(e.what()).find(util::W(c.mensagem)), std::string::npos)
@@ -579,25 +576,22 @@ TEST_F(UnificacaoTest, CaminhoQueNaoEArquivoTemMensagemPropria) {
 TEST_F(UnificacaoTest, InventarioDoArquivoFicaComOSeuH005) {
     const V inventario = {"|H005|31012024|15,00|02|", "|H010|9001|UN|3,000|5,000000|15,00|0|||1.1.2||",
                           "|H020|000|3,00|0,54|"};
-    const auto etapas = blocks::EtapasGeracao();
-    const core::EtapaGeracao blocoH =
-        *std::ranges::find_if(etapas, [](const core::EtapaGeracao& e) { return e.nome == std::string("bloco H"); });
+    const core::EtapaGeracao blocoH = Etapa("bloco H");
     arquivoUnificar = Arquivo(inventario);
     params.GERAR_REG_H = "N";
-    V linhas = Gerar({blocks::EtapasGeracao().front(), blocoH});
+    V linhas = Gerar({Inicio(), blocoH});
     EXPECT_EQ(V(std::ranges::find(linhas, "|H001|0|"), std::ranges::find(linhas, "|H990|5|") + 1),
               (V{"|H001|0|", inventario[0], inventario[1], inventario[2], "|H990|5|"}))
         << "com o bloco H desligado, só o inventário do arquivo";
 
     params.GERAR_REG_H = "S";
     params.MOTIVO_INVENTARIO = "01";
-    linhas = Gerar({blocks::EtapasGeracao().front(), blocoH});
+    linhas = Gerar({Inicio(), blocoH});
     const V h = Codigos(V(std::ranges::find(linhas, "|H001|0|"), linhas.end()));
     const V esperado = {"H001", "H005", "H005", "H010", "H020", "H990"};
     EXPECT_EQ(V(h.begin(), h.begin() + 6), esperado) << "o do ERP (sem posições aqui), depois o do arquivo";
     EXPECT_EQ(Registros(linhas, "H005"), (V{"|H005|31122023|0,00|01|", inventario[0]}));
 }
-
 
 // Um 0150 do arquivo com o código que o ERP dá a outro participante (outro CNPJ) ganha outro código,
 // e os documentos do arquivo que o citam vão junto; com o mesmo CNPJ, é o mesmo participante.
@@ -621,10 +615,8 @@ VALUES (201, 'FORNECEDOR DO ERP', '05.871.336/0001-43', '', '030', '3118601', 'R
     arquivoUnificar = Arquivo({doArquivo, "|0200|9001|PARAFUSO|||UN|04|73181500||||18,00||", c100, c190,
                                "|H005|31012024|5,00|01|", h010Com("F000201")});
     params.GERAR_REG_H = "N";
-    const auto etapas = blocks::EtapasGeracao();
-    const core::EtapaGeracao blocoH =
-        *std::ranges::find_if(etapas, [](const core::EtapaGeracao& e) { return e.nome == std::string("bloco H"); });
-    V linhas = Gerar({blocks::EtapasGeracao().front(), compraDoErp, blocoH});
+    const core::EtapaGeracao blocoH = Etapa("bloco H");
+    V linhas = Gerar({Inicio(), compraDoErp, blocoH});
     std::string renomeado = doArquivo, c100Renomeado = c100;
     renomeado.replace(6, 7, "F000201U");
     c100Renomeado.replace(10, 7, "F000201U");
@@ -636,7 +628,7 @@ VALUES (201, 'FORNECEDOR DO ERP', '05.871.336/0001-43', '', '030', '3118601', 'R
               std::string::npos);
 
     arquivoUnificar = Arquivo({mesmoCnpj, c100, c190});
-    linhas = Gerar({blocks::EtapasGeracao().front(), compraDoErp});
+    linhas = Gerar({Inicio(), compraDoErp});
     EXPECT_EQ(Registros(linhas, "0150"), V{mesmoCnpj});
     EXPECT_EQ(Registros(linhas, "C100"), V{c100});
     EXPECT_EQ(g.estado.unificacao.resumo.renomeadas, 0);
@@ -673,10 +665,6 @@ TEST_F(UnificacaoTest, ItemDoArquivoComCodigoQueOErpUsaParaOutroItemGanhaOutroCo
             EXPECT_TRUE(blocks::ArmazenarItem0200(g, outro, 1)) << "o do ERP é novo";
         }};
     };
-    const auto etapas = blocks::EtapasGeracao();
-    const auto etapa = [&](const char* nome) {
-        return *std::ranges::find_if(etapas, [&](const core::EtapaGeracao& e) { return e.nome == std::string(nome); });
-    };
     struct Caso {
         const char* diferenca;
         TItem0200 (*mudar)(TItem0200);
@@ -688,8 +676,8 @@ TEST_F(UnificacaoTest, ItemDoArquivoComCodigoQueOErpUsaParaOutroItemGanhaOutroCo
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.diferenca);
-        const V linhas = Gerar({etapas.front(), etapa("bloco H"), itemDoErp(c.mudar), etapa("bloco 1"),
-                                etapa("família do 0200")});
+        const V linhas = Gerar({Inicio(), Etapa("bloco H"), itemDoErp(c.mudar), Etapa("bloco 1"),
+                                Etapa("família do 0200")});
         const V itens = Registros(linhas, "0200");
         ASSERT_EQ(itens.size(), 3u);
         EXPECT_EQ(Campo(itens[0], 2), "501") << "o do ERP fica com o seu código";
@@ -709,7 +697,7 @@ TEST_F(UnificacaoTest, ItemDoArquivoComCodigoQueOErpUsaParaOutroItemGanhaOutroCo
     // Com o 1400 do arquivo já gravado, o item não pode mais mudar de código.
     std::filesystem::remove(core::NomeArquivoSped(params));
     try {
-        Gerar({etapas.front(), etapa("bloco 1"), itemDoErp(casos[0].mudar)});
+        Gerar({Inicio(), Etapa("bloco 1"), itemDoErp(casos[0].mudar)});
         ADD_FAILURE() << "o 1400 do arquivo citaria o item do ERP";
     } catch (const std::runtime_error& e) {
         EXPECT_NE(std::string(e.what()).find(util::W("O item 501 do ERP (\"CHAPA DE ACO\", unidade KG) tem o código do "
@@ -720,7 +708,6 @@ TEST_F(UnificacaoTest, ItemDoArquivoComCodigoQueOErpUsaParaOutroItemGanhaOutroCo
     }
     EXPECT_FALSE(ArquivoGerado());
 }
-
 
 // Um arquivo grande (milhares de notas): cada linha numa conta, nenhuma nota repetida ou perdida,
 // e a apuração dele inteira na da geração.
@@ -742,11 +729,7 @@ TEST_F(UnificacaoTest, ArquivoGrandeEntraInteiroSemRepetirNemPerderLinha) {
             l = "|E110|" + debito + "|0,00|0,50|0,00|12,00|0,00|0,00|0,00|0,00|" + fmt::format("{},50", 90 * kNotas - 12) +
                 "|0,00|" + fmt::format("{},50", 90 * kNotas - 12) + "|0,00|0,00|";
     arquivoUnificar = Arquivo(corpo);
-    const auto etapas = blocks::EtapasGeracao();
-    const auto etapa = [&](const char* nome) {
-        return *std::ranges::find_if(etapas, [&](const core::EtapaGeracao& e) { return e.nome == std::string(nome); });
-    };
-    const V linhas = Gerar({etapas.front(), etapa("bloco C"), etapa("bloco E")});
+    const V linhas = Gerar({Inicio(), Etapa("bloco C"), Etapa("bloco E")});
     const V c100 = Registros(linhas, "C100");
     EXPECT_EQ(c100.size(), static_cast<size_t>(kNotas));
     EXPECT_EQ(std::set<std::string>(c100.begin(), c100.end()).size(), c100.size()) << "nenhuma nota repetida";
@@ -757,7 +740,6 @@ TEST_F(UnificacaoTest, ArquivoGrandeEntraInteiroSemRepetirNemPerderLinha) {
     EXPECT_EQ(r.copiadas, static_cast<int64_t>(3 * kNotas + 15))
         << "as notas com os filhos e os cadastros (0150, 0190, 0400, 0450, 0460, 0500), D100 e filhos, H010";
 }
-
 
 // A sub-apuração do ICMS do arquivo somada à da geração do mesmo indicador: os valores do 1920 dele
 // somados, os saldos refeitos pelas fórmulas, os ajustes (com as suas informações), os declaratórios
@@ -792,7 +774,7 @@ TEST_F(UnificacaoTest, SubApuracaoDoArquivoSomadaADaGeracaoPorIndicador) {
     const core::EtapaGeracao ajustesDaGeracao{"ajustes dos documentos da geração", [](core::Geracao& g) {
         g.estado.blocoC.subApuracoes['3'] = {.debitos = core::Dinheiro::DeReal(100), .creditos = core::Dinheiro::DeReal(30)};
     }};
-    const V linhas = Gerar({blocks::EtapasGeracao().front(), ajustesDaGeracao, {"bloco 1", blocks::GerarBloco1}});
+    const V linhas = Gerar({Inicio(), ajustesDaGeracao, {"bloco 1", blocks::GerarBloco1}});
     V grupos;
     for (const std::string& l : linhas)
         if (l.starts_with("|19") && !l.starts_with("|1990|")) grupos.push_back(l);
@@ -809,7 +791,6 @@ TEST_F(UnificacaoTest, SubApuracaoDoArquivoSomadaADaGeracaoPorIndicador) {
     EXPECT_EQ(r.Total(), static_cast<int64_t>(corpo.size()) + 2);
     EXPECT_EQ(r.somadas, 1 + 14) << "o 0200 e as linhas dos 1900";
 }
-
 
 // A apuração do IPI do arquivo na da geração: os E510 somados por CFOP e CST, o saldo credor
 // anterior e os ajustes (E530, com os seus E531) no E520 dela, com o saldo refeito.
@@ -835,10 +816,8 @@ TEST_F(UnificacaoTest, ApuracaoDoIpiDoArquivoComOsAjustesNoE520DaGeracao) {
                                                .VL_BC_IPI = core::Dinheiro::DeReal(500),
                                                .VL_IPI = core::Dinheiro::DeReal(100)});
     }};
-    const auto etapas = blocks::EtapasGeracao();
-    const auto blocoE =
-        *std::ranges::find_if(etapas, [](const core::EtapaGeracao& e) { return e.nome == std::string("bloco E"); });
-    const V linhas = Gerar({etapas.front(), saidaComIpi, blocoE});
+    const core::EtapaGeracao blocoE = Etapa("bloco E");
+    const V linhas = Gerar({Inicio(), saidaComIpi, blocoE});
     V ipi;
     for (const std::string& l : linhas)
         if (l.starts_with("|E5")) ipi.push_back(l);
@@ -849,7 +828,6 @@ TEST_F(UnificacaoTest, ApuracaoDoIpiDoArquivoComOsAjustesNoE520DaGeracao) {
     EXPECT_EQ(r.Total(), static_cast<int64_t>(corpo.size()) + 2);
     EXPECT_EQ(r.somadas, 1 + 5) << "o 0200, o E510, o E520, os E530 e o E531";
 }
-
 
 // As informações dos ajustes da apuração do arquivo (E112/E113, E230/E240, E312/E313) saem, como
 // vieram, depois da linha do seu ajuste, somada à da geração de mesma chave.
@@ -887,10 +865,8 @@ TEST_F(UnificacaoTest, InformacoesDosAjustesVaoComOSeuAjusteSomado) {
         blocks::AcumularApuracaoICMS(g, {.origem = "E111", .codAj = "MG000001", .valorAjuste = um});
         blocks::AcumularAjusteApuracaoST(g, "MG", "MG100001", "OUTRO DEBITO DO ST", core::Dinheiro::DeReal(2));
     }};
-    const auto etapas = blocks::EtapasGeracao();
-    const auto blocoE =
-        *std::ranges::find_if(etapas, [](const core::EtapaGeracao& e) { return e.nome == std::string("bloco E"); });
-    const V linhas = Gerar({etapas.front(), ajustesDaGeracao, blocoE});
+    const core::EtapaGeracao blocoE = Etapa("bloco E");
+    const V linhas = Gerar({Inicio(), ajustesDaGeracao, blocoE});
     const auto depois = [&](const std::string& pai, size_t n) {
         const auto it = std::ranges::find_if(linhas, [&](const std::string& l) { return l.starts_with(pai); });
         return it == linhas.end() ? V{} : V(it, it + static_cast<std::ptrdiff_t>(n + 1));
@@ -903,7 +879,6 @@ TEST_F(UnificacaoTest, InformacoesDosAjustesVaoComOSeuAjusteSomado) {
     const blocks::TResumoUnificacao& r = g.estado.unificacao.resumo;
     EXPECT_EQ(r.Total(), static_cast<int64_t>(corpo.size()) + 2);
 }
-
 
 // O CIAP do arquivo (bloco G, com os bens do 0300 e 0305 que ele cita) sai como veio: a geração só
 // abre e fecha o bloco G.
@@ -920,11 +895,7 @@ TEST_F(UnificacaoTest, CiapDoArquivoSaiComoVeioComOsBens) {
     corpo.insert(corpo.end(), ciap.begin(), ciap.end());
     corpo.push_back("|G990|6|");
     arquivoUnificar = Arquivo(corpo);
-    const auto etapas = blocks::EtapasGeracao();
-    const auto etapa = [&](const char* nome) {
-        return *std::ranges::find_if(etapas, [&](const core::EtapaGeracao& e) { return e.nome == std::string(nome); });
-    };
-    const V linhas = Gerar({etapas.front(), etapa("bloco G")});
+    const V linhas = Gerar({Inicio(), Etapa("bloco G")});
     V g;
     for (const std::string& l : linhas)
         if (l.starts_with("|G")) g.push_back(l);
@@ -938,7 +909,6 @@ TEST_F(UnificacaoTest, CiapDoArquivoSaiComoVeioComOsBens) {
     EXPECT_EQ(this->g.estado.unificacao.resumo.Total(), static_cast<int64_t>(corpo.size()) + 2);
 }
 
-
 // As vendas por cartão do arquivo (1601) somam por credenciadora e intermediador; o 1010 do arquivo
 // anuncia o grupo no gerado.
 TEST_F(UnificacaoTest, VendasPorCartaoDoArquivoSomadasPorCredenciadoraEIntermediador) {
@@ -946,7 +916,7 @@ TEST_F(UnificacaoTest, VendasPorCartaoDoArquivoSomadasPorCredenciadoraEIntermedi
                      "|1010|N|N|N|N|N|N|S|N|N|N|N|N|N|", "|1601|C000001||100,00|0,00|0,00|",
                      "|1601|C000001|C000002|50,00|5,00|1,00|", "|1601|C000001||25,50|0,00|0,00|", "|1990|6|"};
     arquivoUnificar = Arquivo(corpo);
-    const V linhas = Gerar({blocks::EtapasGeracao().front(), {"bloco 1", blocks::GerarBloco1}});
+    const V linhas = Gerar({Inicio(), {"bloco 1", blocks::GerarBloco1}});
     EXPECT_EQ(Registros(linhas, "1601"),
               (V{"|1601|C000001||125,50|0,00|0,00|", "|1601|C000001|C000002|50,00|5,00|1,00|"}));
     EXPECT_EQ(Registros(linhas, "1010"), V{corpo[5]});
