@@ -131,8 +131,10 @@ private slots:
         QProcess programa;
         programa.start(QString::fromStdString((pasta / "VASTEL_EFD").string()), {});
         QVERIFY(programa.waitForFinished(60000));
-        QCOMPARE(programa.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(programa.exitCode(), 0);
+        // A saída de erro do programa vai junto da falha: é o que conta por que ele caiu.
+        const QByteArray saidaDeErro = programa.readAllStandardError();
+        QVERIFY2(programa.exitStatus() == QProcess::NormalExit, saidaDeErro.constData());
+        QVERIFY2(programa.exitCode() == 0, saidaDeErro.constData());
         QVERIFY(fs::exists(pasta / "VASTEL_EFD.XML"));  // salvos antes de passar a vez
 
         QTRY_VERIFY_WITH_TIMEOUT(fs::exists(pasta / "reiniciado.txt"), 30000);
